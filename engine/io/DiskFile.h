@@ -1,0 +1,59 @@
+// A plain file of the host's file system. It keeps its own position and never
+// asks the system for it; a failed read or seek is retried and then repeated
+// on a reopened handle, because the device's storage cards drop handles when
+// they wake from sleep.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/io/File.h"
+
+namespace host {
+struct FileHandle;
+}
+
+class DiskFile : public File {
+ public:
+  DiskFile() = default;
+  DiskFile(const DiskFile&) = delete;
+  DiskFile& operator=(const DiskFile&) = delete;
+  ~DiskFile() override;
+
+  bool Open(EngineApp* app, const String& name, FileOpenFlags flags) override;
+  bool IsOpen() override { return handle_ != nullptr; }
+  void Close() override;
+  int32_t GetSize() override;
+  bool Seek(int32_t offset, SeekOrigin origin) override;
+  int32_t Read(void* destination, int32_t n) override;
+  int32_t Write(const void* source, int32_t n) override;
+
+  int32_t WriteInt32(int32_t value) override;
+  int32_t ReadInt32(int32_t* destination) override;
+  int32_t WriteUInt32(uint32_t value) override;
+  int32_t ReadUInt32(uint32_t* destination) override;
+  int32_t WriteByte(int32_t value) override;
+  int32_t ReadByte(uint8_t* destination) override;
+  int32_t WriteInt16(int32_t value) override;
+  int32_t ReadInt16(int16_t* destination) override;
+  using File::ReadByte;
+  using File::ReadInt16;
+
+  int32_t Tell() override { return position_; }
+  void DeleteFile(const String& name) override;
+
+ private:
+  // One read call on the current handle; false on an error.
+  bool ReadOnce(void* destination, int32_t n, int32_t& got);
+  bool SeekOnce(int32_t target);
+  // Closes the handle and opens the kept name again, never emptying a file
+  // that was created for writing.
+  bool Reopen();
+  int32_t TypedWrite(const uint8_t* bytes, int32_t n);
+  int32_t TypedRead(uint8_t* bytes, int32_t n);
+
+  host::FileHandle* handle_ = nullptr;
+  String name_;
+  FileOpenFlags flags_ = 0;
+  int32_t position_ = 0;
+  int32_t size_ = -1;
+};

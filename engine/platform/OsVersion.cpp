@@ -1,0 +1,29 @@
+#include "engine/platform/OsVersion.h"
+
+#include "host/host.h"
+
+namespace {
+void Version(int& major, int& minor) {
+  major = 0;
+  minor = 0;
+  host::Get().GetOsVersion(major, minor);
+}
+}  // namespace
+
+bool IsOsAfter420() {
+  int major, minor;
+  Version(major, minor);
+  return major > 4 || (major == 4 && minor > 20);
+}
+
+bool IsOs420OrLater() {
+  int major, minor;
+  Version(major, minor);
+  return major > 4 || (major == 4 && minor >= 20);
+}
+
+bool IsOs52OrLater() {
+  int major, minor;
+  Version(major, minor);
+  return major >= 5 && minor >= 2;
+}
