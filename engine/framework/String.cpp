@@ -123,8 +123,9 @@ bool String::MatchesText(const String& s, const char* text) {
 }
 
 bool String::ReadFrom(File& file) {
-  uint16_t length = 0;
-  if (file.ReadInt16(&length) != 2) return false;
+  int16_t stored = 0;
+  if (file.ReadInt16(&stored) != 2) return false;
+  uint16_t length = static_cast<uint16_t>(stored);
   char* buffer = static_cast<char*>(EngineAlloc(size_t{length} + 1));
   if (!buffer) return false;
   if (length != 0 && file.Read(buffer, length) != length) {
@@ -143,6 +144,6 @@ bool String::ReadFrom(File& file) {
 bool String::WriteTo(File& file) const {
   int length = Length();
   if (length > 0xFFFF) return false;
-  if (file.WriteInt16(static_cast<uint16_t>(length)) != 2) return false;
+  if (file.WriteInt16(length) != 2) return false;
   return length == 0 || file.Write(text_, length) == length;
 }

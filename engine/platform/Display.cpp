@@ -16,10 +16,10 @@ DisplayState g_display;
 
 namespace {
 
-constexpr int kDisplayModeDib = 0;
-constexpr int kDisplayModeGapi = 1;
-constexpr int kDisplayModeRaw = 2;
-constexpr int kDisplayModeSelfPresenting = 5;
+constexpr DisplayMode kDisplayModeDib = DisplayModeDib;
+constexpr DisplayMode kDisplayModeGapi = DisplayModeGapi;
+constexpr DisplayMode kDisplayModeRaw = DisplayModeRawFrameBuffer;
+constexpr DisplayMode kDisplayModeSelfPresenting = DisplayModeSelfPresenting;
 constexpr int kGapiScreenWidth = 176;
 constexpr int kGapiScreenHeight = 220;
 
@@ -137,7 +137,7 @@ bool QueryRawFrameBuffer() {
 bool SetUpDisplay() {
   EngineApp* app = g_platform.application;
   if (!app) return false;
-  app->app = app;
+  app->SetApp(app);
   if (!app->LoadOptions()) return false;
 
   host::System& system = host::Get();

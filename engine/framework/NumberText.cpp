@@ -1,0 +1,9 @@
+#include "engine/framework/NumberText.h"
+
+#include <cstdio>
+
+String IntToString(int n) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", n);
+  return String(text);
+}

@@ -1,0 +1,7 @@
+// Integers as decimal text.
+#pragma once
+
+#include "engine/framework/String.h"
+
+// Decimal digits, a leading '-' when negative, no padding.
+String IntToString(int n);

@@ -1,0 +1,132 @@
+// The engine's software picture: a pixel buffer in one PixelFormat, an
+// optional 8-bit alpha plane, an optional colour key and the five per-format
+// routines picked when the surface is made. Every picture the game shows,
+// including the back buffer, is one of these; all drawing is done by the
+// processor into them.
+//
+// Image draws are called on the source and name the destination first.
+// Ownership: buffers are owned (EngineAlloc/EngineFree) unless borrowed.
+// Both planes always have the buffer size recorded here: an attach whose size
+// differs from the other plane that already exists is refused, so no draw can
+// read past either buffer.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/graphics/PixelFormat.h"
+#include "engine/graphics/SurfaceBase.h"
+#include "engine/graphics/SurfaceRoutines.h"
+#include "engine/graphics/SurfaceView.h"
+
+class EngineApp;
+
+class Surface : public SurfaceBase {
+ public:
+  // Takes the pixel format from the application (RGB565 without one).
+  explicit Surface(EngineApp* app);
+  ~Surface() override;
+
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
+
+  void SetOrientation(int mode) override { orientation = mode; }
+  int Orientation() const override { return orientation; }
+  // New owned planes of w x h; a 2- or 3-byte surface gets an opaque alpha plane.
+  bool Create(int w, int h) override;
+  // Takes ownership of an EngineAlloc'd buffer; w, h are the logical size.
+  // Refused (false, the buffer stays the caller's) when the alpha plane
+  // exists with another size.
+  bool AttachPixels(void* buffer, int w, int h) override;
+  // As AttachPixels for the alpha plane, checked against the pixels.
+  bool AttachAlpha(uint8_t* buffer, int w, int h) override;
+  void Clear(int r, int g, int b) override;
+  bool Release() override;
+  bool FreeAlpha() override;
+  bool FreePixels() override;
+  int Width() const override { return orientation != 0 ? bufferHeight : bufferWidth; }
+  int Height() const override { return orientation != 0 ? bufferWidth : bufferHeight; }
+  int BufferWidth() const override { return bufferWidth; }
+  int BufferHeight() const override { return bufferHeight; }
+  void* Pixels() const override { return pixels; }
+  uint8_t* Alpha() const override { return alpha; }
+  void Draw(Surface* dst, int x, int y, int w, int h, int flip, int alphaOffset) override;
+  void BlendTo(Surface* dst, int x, int y) override;
+  // 1 when something was copied, 0 when dst has no alpha plane.
+  int CopyAlphaTo(Surface* dst, int x, int y, int w, int h) override;
+  void CopyPixelsTo(Surface* dst, int x, int y, int w, int h) override;
+  // Uses a plane that stays someone else's; it must cover the buffer size.
+  void SetAlphaBuffer(uint8_t* buffer) override;
+  void CopyRowTo(Surface* dst, int srcIndex, int dstIndex, int n) override;
+  void DrawScaled(Surface* dst, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
+                  int flip, int alphaOffset) override;
+  void DrawMask(Surface* dst, int r, int g, int b, int x, int y, int w, int h, int flip,
+                int alphaOffset) override;
+  void Present() override {}
+  void SetBitsPerPixel(int bits) override;
+  int BitsPerPixel() const override { return bitsPerPixel; }
+  void DrawVLine(int x, int y0, int y1, int r, int g, int b, int alpha) override;
+  void DrawHLine(int x0, int x1, int y, int r, int g, int b, int alpha) override;
+  void DrawRect(int x, int y, int w, int h, int r, int g, int b) override;
+  void FillRect(int x, int y, int w, int h, int r, int g, int b) override;
+  void DrawAdditive(Surface* dst, int r, int g, int b, int x, int y, int w, int h, int flip,
+                    int alphaOffset) override;
+  void DrawSubRect(Surface* dst, int x, int y, int w, int h, int sx, int sy,
+                   int alphaOffset) override;
+  void DrawSubRectAdditive(Surface* dst, int x, int y, int w, int h, int sx, int sy,
+                           int alphaOffset) override;
+  void DrawSubRectTinted(Surface* dst, int r, int g, int b, int x, int y, int w, int h, int sx,
+                         int sy, int alphaOffset) override;
+  void ReservedHookA() override {}
+  void WritePixels(int x, int y, const uint16_t* data, int n) override;
+  void WriteAlpha(int x, int y, const uint8_t* data, int n) override;
+  // Pixels whose alpha is below the application's threshold become the key.
+  void AlphaToColourKey() override;
+  void ShiftColour(int dh, int ds, int dl) override;
+  void SetBrightness(int amount) override;
+  // A clipped copy of src's rectangle (pixels, alpha and key); false when the
+  // rectangle is empty or lies outside src.
+  bool AttachSubImage(Surface* src, int x, int y, int w, int h) override;
+
+  virtual void Blit(Surface* dst, int x, int y, int w, int h, int flip);
+  virtual void ReservedHookF() {}
+
+  // Points at memory that stays the caller's (the display's frame memory).
+  bool BorrowPixels(void* buffer, int w, int h);
+
+  EngineApp* App() const { return app; }
+  PixelFormat Format() const { return pixelFormat; }
+  int BytesPerPixel() const { return bytesPerPixel; }
+  bool IsColourKeyed() const { return colourKeyOn; }
+  uint16_t ColourKey() const { return colourKey; }
+  bool PixelsBorrowed() const { return pixelsBorrowed; }
+  bool AlphaBorrowed() const { return alphaBorrowed; }
+  SurfaceView View() const;
+
+ private:
+  bool PlaneSizeFits(int bufferW, int bufferH, const void* otherPlane) const;
+  // Reads alpha byte i, wherever the plane keeps it.
+  uint8_t AlphaAt(long i) const;
+
+  ScaledRoutine scaledRoutine = nullptr;
+  BlitRoutine blitRoutine = nullptr;
+  MaskRoutine maskRoutine = nullptr;
+  AdditiveRoutine additiveRoutine = nullptr;
+  FillRoutine fillRoutine = nullptr;
+  int bufferWidth = 0;
+  int bufferHeight = 0;
+  uint8_t* pixels = nullptr;
+  uint8_t* alpha = nullptr;
+  int bitsPerPixel = 16;
+  int bytesPerPixel = 2;
+  PixelFormat pixelFormat = kPixelFormat565;
+  int orientation = 0;
+  EngineApp* app = nullptr;
+  bool alphaBorrowed = false;
+  bool pixelsBorrowed = false;
+  bool colourKeyOn = false;
+  uint16_t colourKey = 0;
+  // The alpha pointer shares the 32-bit pixel buffer (its fourth bytes).
+  bool alphaInPixels = false;
+  // That shared buffer came from BorrowPixels, so it is never freed here.
+  bool sharedBufferBorrowed = false;
+};

@@ -1,0 +1,237 @@
+#include "engine/io/MemoryFile.h"
+
+#include <cstring>
+#include <new>
+
+#include "engine/framework/EngineApp.h"
+#include "engine/io/DiskFile.h"
+#include "engine/io/LittleEndian.h"
+#include "engine/io/PakArchive.h"
+#include "engine/platform/EngineAlloc.h"
+#include "host/host.h"
+
+namespace {
+
+DiskFile* NewDiskFileOf(EngineApp* app) {
+  return app ? app->NewDiskFile() : new (std::nothrow) DiskFile;
+}
+
+}  // namespace
+
+MemoryFile::~MemoryFile() { Close(); }
+
+void MemoryFile::DeleteTemporaryFile() {
+  if (!temporaryFile_) return;
+  temporaryFile_->Close();
+  delete temporaryFile_;
+  temporaryFile_ = nullptr;
+}
+
+void MemoryFile::Close() {
+  DeleteTemporaryFile();
+  EngineFree(buffer_);
+  buffer_ = nullptr;
+  cursor_ = nullptr;
+  size_ = 0;
+}
+
+bool MemoryFile::Open(EngineApp* app, const String& name, FileOpenFlags flags) {
+  if (!app || !app->archivesOn) return OpenFromDisk(app, name, flags);
+  Close();
+  if (!app->mainArchive) return false;
+  // The first archive that has the member is used; nothing found on this road
+  // ever falls back to a plain file.
+  PakArchive* archive = app->mainArchive;
+  int32_t index = 0;
+  if (!FindMember(archive, name, &index)) {
+    archive = app->singleArchive ? nullptr : app->secondArchive;
+    if (!app->singleArchive && !archive) return false;
+    if (!archive || !FindMember(archive, name, &index)) {
+      archive = app->extraArchive;
+      if (!archive || !FindMember(archive, name, &index)) return false;
+    }
+  }
+  return ExtractMember(archive, index);
+}
+
+bool MemoryFile::FindMember(PakArchive* archive, const String& name, int32_t* index) {
+  String member = ArchiveEntryName(*archive, name);
+  return archive->Find(member.CStr(), index) == kPakDone;
+}
+
+bool MemoryFile::ExtractMember(PakArchive* archive, int32_t index) {
+  int32_t size = 0;
+  if (archive->GetEntrySize(index, &size) != kPakDone || size < 0) return false;
+  auto* block = static_cast<uint8_t*>(EngineAlloc(static_cast<size_t>(size)));
+  if (!block) return false;
+  if (archive->Extract(index, block) != kPakDone) {
+    EngineFree(block);
+    return false;
+  }
+  buffer_ = block;
+  cursor_ = block;
+  size_ = size;
+  return true;
+}
+
+bool MemoryFile::OpenFromDisk(EngineApp* app, const String& name, FileOpenFlags flags) {
+  Close();
+  temporaryFile_ = NewDiskFileOf(app);
+  if (!temporaryFile_) return false;
+  if (!temporaryFile_->Open(app, name, flags)) {
+    DeleteTemporaryFile();
+    return false;
+  }
+  const int32_t size = temporaryFile_->GetSize();
+  if (size < 0) {
+    Close();
+    return false;
+  }
+  buffer_ = static_cast<uint8_t*>(EngineAlloc(static_cast<size_t>(size)));
+  if (!buffer_) {
+    Close();
+    return false;
+  }
+  size_ = size;
+  cursor_ = buffer_;
+  if (temporaryFile_->Read(buffer_, size) != size) {
+    Close();
+    return false;
+  }
+  DeleteTemporaryFile();
+  return true;
+}
+
+bool MemoryFile::Seek(int32_t offset, SeekOrigin origin) {
+  int64_t target;
+  if (origin & kSeekBegin) {
+    target = offset;
+  } else if (origin & kSeekCurrent) {
+    target = int64_t{Tell()} + offset;
+  } else if (origin & kSeekEnd) {
+    // A positive offset counts back from the end.
+    target = int64_t{size_} - offset;
+  } else {
+    return true;
+  }
+  if (target < 0 || target > size_) return false;
+  cursor_ = buffer_ + target;
+  return true;
+}
+
+int32_t MemoryFile::Read(void* destination, int32_t n) {
+  if (n < 0) return -1;
+  int32_t count = n < Left() ? n : Left();
+  if (count <= 0) return 0;
+  std::memcpy(destination, cursor_, static_cast<size_t>(count));
+  cursor_ += count;
+  return count;
+}
+
+int32_t MemoryFile::Write(const void* source, int32_t n) {
+  if (n < 0 || Left() < n) return -1;
+  if (n == 0) return 0;
+  std::memcpy(cursor_, source, static_cast<size_t>(n));
+  cursor_ += n;
+  return n;
+}
+
+// A partial value is possible at the end: the bytes left land where a
+// little-endian copy would put them.
+int32_t MemoryFile::TypedRead(void* destination, int32_t width) {
+  return Read(destination, width);
+}
+
+int32_t MemoryFile::ReadUInt32(uint32_t* destination) {
+  uint8_t bytes[4] = {};
+  int32_t got = TypedRead(bytes, 4);
+  if (got == 4) *destination = LoadLe32(bytes);
+  else if (got > 0) std::memcpy(destination, bytes, static_cast<size_t>(got));
+  return got;
+}
+
+int32_t MemoryFile::ReadInt32(int32_t* destination) {
+  uint32_t value = 0;
+  int32_t got = ReadUInt32(&value);
+  if (got > 0) std::memcpy(destination, &value, static_cast<size_t>(got));
+  return got;
+}
+
+int32_t MemoryFile::ReadInt16(int16_t* destination) {
+  uint8_t bytes[2] = {};
+  int32_t got = TypedRead(bytes, 2);
+  if (got == 2) *destination = static_cast<int16_t>(LoadLe16(bytes));
+  else if (got > 0) std::memcpy(destination, bytes, static_cast<size_t>(got));
+  return got;
+}
+
+int32_t MemoryFile::ReadByte(uint8_t* destination) { return TypedRead(destination, 1); }
+
+int32_t MemoryFile::WriteUInt32(uint32_t value) {
+  uint8_t bytes[4];
+  StoreLe32(bytes, value);
+  return Write(bytes, 4);
+}
+
+int32_t MemoryFile::WriteInt32(int32_t value) { return WriteUInt32(static_cast<uint32_t>(value)); }
+
+int32_t MemoryFile::WriteInt16(int32_t value) {
+  uint8_t bytes[2];
+  StoreLe16(bytes, static_cast<uint32_t>(value));
+  return Write(bytes, 2);
+}
+
+int32_t MemoryFile::WriteByte(int32_t value) {
+  uint8_t byte = static_cast<uint8_t>(value);
+  return Write(&byte, 1);
+}
+
+void MemoryFile::DeleteFile(const String& name) {
+  if (temporaryFile_) temporaryFile_->DeleteFile(name);
+  Close();
+}
+
+bool MemoryFile::Allocate(int32_t n) {
+  Close();
+  if (n < 0) return false;
+  buffer_ = static_cast<uint8_t*>(EngineAlloc(static_cast<size_t>(n)));
+  if (!buffer_) return false;
+  cursor_ = buffer_;
+  size_ = n;
+  return true;
+}
+
+bool MemoryFile::SaveToDisk(EngineApp* /*app*/, const String& name) {
+  // Nothing written means nothing to save: the old file stays as it is.
+  if (!buffer_ || cursor_ == buffer_ || name.IsEmpty()) return false;
+  const String temporary = String::Concat(name, ".tmp");
+  const int32_t length = Tell();
+  bool written = false;
+  {
+    DiskFile disk;
+    if (!disk.Open(nullptr, temporary, kFileCreate | kFileWrite)) return false;
+    written = disk.Write(buffer_, length) == length;
+    disk.Close();
+  }
+  if (written && host::Get().RenameFile(temporary.CStr(), name.CStr())) return true;
+  host::Get().DeleteFile(temporary.CStr());
+  return false;
+}
+
+bool MemoryFile::AdoptBuffer(void* block, int32_t size) {
+  if (size < 0) return false;
+  Close();
+  buffer_ = static_cast<uint8_t*>(block);
+  cursor_ = buffer_;
+  size_ = block ? size : 0;
+  return true;
+}
+
+void* MemoryFile::DetachBuffer() {
+  void* block = buffer_;
+  buffer_ = nullptr;
+  cursor_ = nullptr;
+  size_ = 0;
+  Close();
+  return block;
+}

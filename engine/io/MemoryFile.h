@@ -1,0 +1,72 @@
+// A whole file in one heap block: filled from the data archive or from a disk
+// file so that parsers work on memory, or used as a fixed-size write buffer
+// that is saved to disk in one piece. It never grows.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/io/File.h"
+
+class DiskFile;
+class PakArchive;
+
+class MemoryFile : public File {
+ public:
+  MemoryFile() = default;
+  MemoryFile(const MemoryFile&) = delete;
+  MemoryFile& operator=(const MemoryFile&) = delete;
+  ~MemoryFile() override;
+
+  // With the application's archives on, looks the name up in the archives
+  // only; otherwise reads the disk file of that name.
+  bool Open(EngineApp* app, const String& name, FileOpenFlags flags) override;
+  bool IsOpen() override { return buffer_ != nullptr; }
+  void Close() override;
+  int32_t GetSize() override { return size_; }
+  // Places outside 0..size are refused.
+  bool Seek(int32_t offset, SeekOrigin origin) override;
+  int32_t Read(void* destination, int32_t n) override;
+  // All n bytes or -1.
+  int32_t Write(const void* source, int32_t n) override;
+
+  int32_t WriteInt32(int32_t value) override;
+  int32_t ReadInt32(int32_t* destination) override;
+  int32_t WriteUInt32(uint32_t value) override;
+  int32_t ReadUInt32(uint32_t* destination) override;
+  int32_t WriteByte(int32_t value) override;
+  int32_t ReadByte(uint8_t* destination) override;
+  int32_t WriteInt16(int32_t value) override;
+  int32_t ReadInt16(int16_t* destination) override;
+  using File::ReadByte;
+  using File::ReadInt16;
+
+  bool VerifyChecksum(int32_t expected) override { return true; }
+  int32_t Tell() override { return static_cast<int32_t>(cursor_ - buffer_); }
+  void DeleteFile(const String& name) override;
+  bool IsMemoryFile() override { return true; }
+
+  // A new, uncleared buffer of n bytes with the cursor at its start.
+  bool Allocate(int32_t n);
+  // Saves the bytes written so far (buffer start to cursor) under name,
+  // through a temporary file renamed over the old one.
+  bool SaveToDisk(EngineApp* app, const String& name);
+  bool OpenFromDisk(EngineApp* app, const String& name, FileOpenFlags flags);
+  // Takes over a block from EngineAlloc; Close frees it.
+  bool AdoptBuffer(void* block, int32_t size);
+  // The caller owns the block from then on.
+  void* DetachBuffer();
+  void* GetBuffer() { return buffer_; }
+
+ private:
+  static bool FindMember(PakArchive* archive, const String& name, int32_t* index);
+  // Reads a member whole into a new buffer; the file holds nothing before.
+  bool ExtractMember(PakArchive* archive, int32_t index);
+  int32_t Left() const { return static_cast<int32_t>(buffer_ + size_ - cursor_); }
+  int32_t TypedRead(void* destination, int32_t width);
+  void DeleteTemporaryFile();
+
+  uint8_t* buffer_ = nullptr;
+  uint8_t* cursor_ = nullptr;
+  int32_t size_ = 0;
+  DiskFile* temporaryFile_ = nullptr;
+};

@@ -1,0 +1,25 @@
+// A dark screen with a square that the arrow keys move and a tap places.
+#pragma once
+
+#include "engine/framework/Widget.h"
+
+class StandInScreen : public Widget {
+ public:
+  static constexpr int kSquareSize = 16;
+  static constexpr int kStep = 8;
+
+  explicit StandInScreen(Widget* parent);
+
+  void Draw() override;
+  bool OnKey(int key, int down) override;
+  bool OnPointer(int x, int y, int kind) override;
+
+  int SquareX() const { return squareX_; }
+  int SquareY() const { return squareY_; }
+  // Keeps the square's top-left corner inside the screen.
+  void PlaceSquare(int left, int top);
+
+ private:
+  int squareX_ = 0;
+  int squareY_ = 0;
+};

@@ -1,0 +1,71 @@
+// Archives built in the test, opened through memory files, so each case
+// shows its own bytes.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/io/MemoryFile.h"
+#include "engine/io/PakArchive.h"
+#include "engine/platform/EngineAlloc.h"
+
+inline std::vector<uint8_t> BytesOf(const std::string& text) {
+  return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+// A memory file holding a copy of bytes.
+inline MemoryFile* NewMemoryFileWith(const std::vector<uint8_t>& bytes) {
+  auto* file = new MemoryFile;
+  void* block = EngineAlloc(bytes.size());
+  if (!bytes.empty()) std::memcpy(block, bytes.data(), bytes.size());
+  file->AdoptBuffer(block, static_cast<int32_t>(bytes.size()));
+  return file;
+}
+
+struct OpenedArchive {
+  std::unique_ptr<PakArchive> archive;
+  PakResult result = 0;
+};
+
+inline OpenedArchive OpenArchiveBytes(const std::vector<uint8_t>& bytes,
+                                      const char* path = "\\data\\test.pak") {
+  OpenedArchive opened;
+  opened.archive = std::make_unique<PakArchive>(nullptr);
+  opened.result = opened.archive->OpenFromFile(NewMemoryFileWith(bytes), path);
+  return opened;
+}
+
+// Finds and extracts one member; empty with ok false when anything fails.
+struct Extracted {
+  PakResult find = 0;
+  PakResult extract = 0;
+  std::vector<uint8_t> bytes;
+};
+
+inline Extracted ExtractByName(PakArchive& archive, const char* name) {
+  Extracted out;
+  int32_t index = -1;
+  out.find = archive.Find(name, &index);
+  if (out.find != kPakDone) return out;
+  int32_t size = 0;
+  if (archive.GetEntrySize(index, &size) != kPakDone) return out;
+  // One guard byte past the end catches a write beyond the member's size.
+  std::vector<uint8_t> buffer(static_cast<size_t>(size) + 1, 0xA5);
+  out.extract = archive.Extract(index, buffer.data());
+  if (buffer.back() != 0xA5) out.extract = -1000;
+  buffer.pop_back();
+  out.bytes = std::move(buffer);
+  return out;
+}
+
+inline void Put16At(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+  bytes[at] = static_cast<uint8_t>(value);
+  bytes[at + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+inline void Put32At(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}

@@ -1,0 +1,56 @@
+// A headless host with a scratch folder of real files, addressed by engine
+// paths (backslashes).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "host/common/EnginePath.h"
+#include "host/headless/HeadlessHost.h"
+
+class HostFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host::Install(&host_);
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = std::filesystem::temp_directory_path() /
+              ("brastle_io_" + std::string(info->test_suite_name()) + "_" + info->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
+
+  void TearDown() override {
+    std::filesystem::remove_all(folder_);
+    host::Install(nullptr);
+  }
+
+  std::string HostPath(const std::string& name) const { return (folder_ / name).string(); }
+  // The engine's form of a file in the scratch folder.
+  std::string EnginePath(const std::string& name) const {
+    return host::EnginePathFromHost(HostPath(name));
+  }
+  std::string EngineFolder() const { return host::EnginePathFromHost(folder_.string()) + "\\"; }
+
+  void WriteHostFile(const std::string& name, const std::vector<uint8_t>& bytes) const {
+    std::ofstream out(HostPath(name), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  void WriteHostFile(const std::string& name, const std::string& text) const {
+    WriteHostFile(name, std::vector<uint8_t>(text.begin(), text.end()));
+  }
+  std::string ReadHostFile(const std::string& name) const {
+    std::ifstream in(HostPath(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  bool HostFileExists(const std::string& name) const {
+    return std::filesystem::exists(folder_ / name);
+  }
+
+  host::HeadlessHost host_;
+  std::filesystem::path folder_;
+};
