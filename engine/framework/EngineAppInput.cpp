@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <iterator>
 
 #include "engine/framework/EngineApp.h"
 #include "engine/graphics/Surface.h"

@@ -80,7 +80,8 @@ class Widget {
   virtual int ReleaseRef();
 
   // Deletes the widget, or while a dispatch is running detaches it at once and
-  // deletes it when the outermost dispatch returns.
+  // deletes it when the outermost dispatch returns. Only for widgets made with
+  // new; members and locals are left to their owner's scope.
   void Destroy();
 
   // The key handling of dialogs: a modal child first, then a focused slider,

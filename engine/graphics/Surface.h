@@ -24,6 +24,9 @@ class Surface : public SurfaceBase {
  public:
   // Takes the pixel format from the application (RGB565 without one).
   explicit Surface(EngineApp* app);
+  // A surface in a layout of its own choosing (tools and tests); bitsPerPixel
+  // as an application would report it for that layout.
+  Surface(EngineApp* app, PixelFormat format, int bitsPerPixel);
   ~Surface() override;
 
   Surface(const Surface&) = delete;
@@ -103,6 +106,9 @@ class Surface : public SurfaceBase {
   SurfaceView View() const;
 
  private:
+  void ChooseRoutines();
+  // Frees what is owned, forgets what is borrowed, records no size.
+  void DropPlanes();
   bool PlaneSizeFits(int bufferW, int bufferH, const void* otherPlane) const;
   // Reads alpha byte i, wherever the plane keeps it.
   uint8_t AlphaAt(long i) const;

@@ -31,7 +31,7 @@ void MemoryFile::Close() {
   DeleteTemporaryFile();
   EngineFree(buffer_);
   buffer_ = nullptr;
-  cursor_ = nullptr;
+  cursor_ = 0;
   size_ = 0;
 }
 
@@ -69,7 +69,7 @@ bool MemoryFile::ExtractMember(PakArchive* archive, int32_t index) {
     return false;
   }
   buffer_ = block;
-  cursor_ = block;
+  cursor_ = 0;
   size_ = size;
   return true;
 }
@@ -93,7 +93,7 @@ bool MemoryFile::OpenFromDisk(EngineApp* app, const String& name, FileOpenFlags 
     return false;
   }
   size_ = size;
-  cursor_ = buffer_;
+  cursor_ = 0;
   if (temporaryFile_->Read(buffer_, size) != size) {
     Close();
     return false;
@@ -115,7 +115,7 @@ bool MemoryFile::Seek(int32_t offset, SeekOrigin origin) {
     return true;
   }
   if (target < 0 || target > size_) return false;
-  cursor_ = buffer_ + target;
+  cursor_ = static_cast<int32_t>(target);
   return true;
 }
 
@@ -123,7 +123,7 @@ int32_t MemoryFile::Read(void* destination, int32_t n) {
   if (n < 0) return -1;
   int32_t count = n < Left() ? n : Left();
   if (count <= 0) return 0;
-  std::memcpy(destination, cursor_, static_cast<size_t>(count));
+  std::memcpy(destination, buffer_ + cursor_, static_cast<size_t>(count));
   cursor_ += count;
   return count;
 }
@@ -131,7 +131,7 @@ int32_t MemoryFile::Read(void* destination, int32_t n) {
 int32_t MemoryFile::Write(const void* source, int32_t n) {
   if (n < 0 || Left() < n) return -1;
   if (n == 0) return 0;
-  std::memcpy(cursor_, source, static_cast<size_t>(n));
+  std::memcpy(buffer_ + cursor_, source, static_cast<size_t>(n));
   cursor_ += n;
   return n;
 }
@@ -196,14 +196,14 @@ bool MemoryFile::Allocate(int32_t n) {
   if (n < 0) return false;
   buffer_ = static_cast<uint8_t*>(EngineAlloc(static_cast<size_t>(n)));
   if (!buffer_) return false;
-  cursor_ = buffer_;
+  cursor_ = 0;
   size_ = n;
   return true;
 }
 
 bool MemoryFile::SaveToDisk(EngineApp* /*app*/, const String& name) {
   // Nothing written means nothing to save: the old file stays as it is.
-  if (!buffer_ || cursor_ == buffer_ || name.IsEmpty()) return false;
+  if (!buffer_ || cursor_ == 0 || name.IsEmpty()) return false;
   const String temporary = String::Concat(name, ".tmp");
   const int32_t length = Tell();
   bool written = false;
@@ -222,7 +222,7 @@ bool MemoryFile::AdoptBuffer(void* block, int32_t size) {
   if (size < 0) return false;
   Close();
   buffer_ = static_cast<uint8_t*>(block);
-  cursor_ = buffer_;
+  cursor_ = 0;
   size_ = block ? size : 0;
   return true;
 }
@@ -230,7 +230,7 @@ bool MemoryFile::AdoptBuffer(void* block, int32_t size) {
 void* MemoryFile::DetachBuffer() {
   void* block = buffer_;
   buffer_ = nullptr;
-  cursor_ = nullptr;
+  cursor_ = 0;
   size_ = 0;
   Close();
   return block;

@@ -41,7 +41,7 @@ class MemoryFile : public File {
   using File::ReadInt16;
 
   bool VerifyChecksum(int32_t expected) override { return true; }
-  int32_t Tell() override { return static_cast<int32_t>(cursor_ - buffer_); }
+  int32_t Tell() override { return cursor_; }
   void DeleteFile(const String& name) override;
   bool IsMemoryFile() override { return true; }
 
@@ -61,12 +61,12 @@ class MemoryFile : public File {
   static bool FindMember(PakArchive* archive, const String& name, int32_t* index);
   // Reads a member whole into a new buffer; the file holds nothing before.
   bool ExtractMember(PakArchive* archive, int32_t index);
-  int32_t Left() const { return static_cast<int32_t>(buffer_ + size_ - cursor_); }
+  int32_t Left() const { return size_ - cursor_; }
   int32_t TypedRead(void* destination, int32_t width);
   void DeleteTemporaryFile();
 
   uint8_t* buffer_ = nullptr;
-  uint8_t* cursor_ = nullptr;
+  int32_t cursor_ = 0;  // the position, 0..size_
   int32_t size_ = 0;
   DiskFile* temporaryFile_ = nullptr;
 };

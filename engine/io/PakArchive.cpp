@@ -44,6 +44,7 @@ PakArchive::~PakArchive() { Close(); }
 void PakArchive::Reset() {
   delete[] directory_;
   directory_ = nullptr;
+  delete[] entries_;
   entries_ = nullptr;
   names_.Empty();
   delete file_;
@@ -110,13 +111,10 @@ PakResult PakArchive::ReadDirectory() {
   dataLimit_ = static_cast<uint32_t>(endPosition) - directorySize;
   if (!file_->Seek(static_cast<int32_t>(dataLimit_), kSeekBegin)) return kPakOpenFailed;
 
-  const size_t tableOffset = (directorySize + alignof(const uint8_t*) - 1) &
-                             ~(alignof(const uint8_t*) - 1);
-  const size_t blockSize = tableOffset + sizeof(const uint8_t*) * count;
-  directory_ = new (std::nothrow) uint8_t[blockSize == 0 ? 1 : blockSize];
-  if (!directory_) return kPakOutOfMemory;
-  std::memset(directory_, 0, blockSize);
-  entries_ = reinterpret_cast<const uint8_t**>(directory_ + tableOffset);
+  directory_ = new (std::nothrow) uint8_t[directorySize == 0 ? 1 : directorySize];
+  entries_ = new (std::nothrow) const uint8_t*[count == 0 ? 1 : count];
+  if (!directory_ || !entries_) return kPakOutOfMemory;
+  std::memset(directory_, 0, directorySize);
   if (directorySize > 0 &&
       file_->Read(directory_, static_cast<int32_t>(directorySize)) !=
           static_cast<int32_t>(directorySize)) {
@@ -205,6 +203,15 @@ PakResult PakArchive::GetCount(int32_t* count) {
   if (!count) return kPakNullPointer;
   if (entryCount_ <= 0) return kPakNoCount;
   *count = entryCount_;
+  return kPakDone;
+}
+
+PakResult PakArchive::GetEntryDetails(int32_t index, uint16_t* method, uint32_t* compressedSize) {
+  if (!method || !compressedSize) return kPakNullPointer;
+  PakResult check = CheckIndex(index);
+  if (check != kPakDone) return check;
+  *method = LoadLe16(entries_[index] + 10);
+  *compressedSize = LoadLe32(entries_[index] + 20);
   return kPakDone;
 }
 

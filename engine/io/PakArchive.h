@@ -36,6 +36,8 @@ class PakArchive {
   // do not come from a disk file of their own; takes ownership of the file
   // in every case.
   PakResult OpenFromFile(File* file, const String& path);
+  // The central directory's method and compressed size, for inspection tools.
+  PakResult GetEntryDetails(int32_t index, uint16_t* method, uint32_t* compressedSize);
 
  private:
   PakResult ReadDirectory();
@@ -44,7 +46,7 @@ class PakArchive {
   PakResult Inflate(uint32_t compressedSize, void* buffer, uint32_t size);
 
   EngineApp* app_;
-  uint8_t* directory_ = nullptr;       // the central directory, then the entry table
+  uint8_t* directory_ = nullptr;       // the central directory as read, in one block
   int32_t entryCount_ = 0;
   const uint8_t** entries_ = nullptr;  // each entry's central header, inside directory_
   PakNameList names_;

@@ -380,7 +380,6 @@ void PaintDib() {
     system.FillWindowBlack(0, 0, shownWidth, p.top);
     system.FillWindowBlack(0, p.top + shownHeight, shownWidth, p.top);
   }
-  system.FlushFrameBuffer();
 }
 
 void PaintDibBorders() {

@@ -72,9 +72,11 @@ class Probe : public Widget {
     Note("pointer");
     return Widget::OnPointer(px, py, kind);
   }
+  // A focus group answers as told, standing in for its own children.
   bool FocusNext(int key) override {
+    if (kind != KindFocusGroup) return Widget::FocusNext(key);
     ++innerMoves;
-    return innerMoveAnswer || Widget::FocusNext(key);
+    return innerMoveAnswer;
   }
 
   void Note(const char* what) {

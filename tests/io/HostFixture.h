@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/framework/String.h"
 #include "host/common/EnginePath.h"
 #include "host/headless/HeadlessHost.h"
 
@@ -31,7 +32,10 @@ class HostFixture : public ::testing::Test {
 
   std::string HostPath(const std::string& name) const { return (folder_ / name).string(); }
   // The engine's form of a file in the scratch folder.
-  std::string EnginePath(const std::string& name) const {
+  String EnginePath(const std::string& name) const {
+    return String(EngineText(name).c_str());
+  }
+  std::string EngineText(const std::string& name) const {
     return host::EnginePathFromHost(HostPath(name));
   }
   std::string EngineFolder() const { return host::EnginePathFromHost(folder_.string()) + "\\"; }

@@ -266,7 +266,9 @@ TEST(PakArchive, ArchiveTable) {
       ASSERT_EQ(got.find, lookup.find);
       if (lookup.find != kPakDone) continue;
       EXPECT_EQ(got.extract, lookup.extract);
-      if (lookup.extract == kPakDone) EXPECT_EQ(got.bytes, lookup.bytes);
+      if (lookup.extract == kPakDone) {
+        EXPECT_EQ(got.bytes, lookup.bytes);
+      }
     }
     if (c.open != kPakDone) {
       // A failed open leaves nothing behind.
@@ -364,7 +366,7 @@ TEST(PakArchive, ArchiveEntryNameCutsTheFolderLength) {
   EXPECT_STREQ(ArchiveEntryName(archive, "\\opt\\brastle\\Settings\\readme.txt").CStr(),
                "Settings\\readme.txt");
   // The cut characters are not compared with the folder.
-  EXPECT_STREQ(ArchiveEntryName(archive, "\\elsewhere\\\\x.txt").CStr(), "\\x.txt");
+  EXPECT_STREQ(ArchiveEntryName(archive, "\\others\\path\\x.txt").CStr(), "x.txt");
   EXPECT_STREQ(ArchiveEntryName(archive, "\\opt\\brastle\\").CStr(), "no_file_found");
   EXPECT_STREQ(ArchiveEntryName(archive, "\\opt").CStr(), "no_file_found");
   EXPECT_STREQ(ArchiveEntryName(archive, String()).CStr(), "no_file_found");

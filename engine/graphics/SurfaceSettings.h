@@ -1,0 +1,25 @@
+// What a surface reads from its application. A surface made without one
+// behaves as under the game's own settings: RGB565, upright, magenta key.
+#pragma once
+
+#include "engine/graphics/PixelFormat.h"
+
+class EngineApp;
+class Surface;
+
+struct SurfaceFormatSettings {
+  int bitsPerPixel = 16;
+  PixelFormat pixelFormat = kPixelFormat565;
+  int orientation = 0;
+};
+
+struct ColourKeySettings {
+  int threshold = 128;
+  int red = 255;
+  int green = 0;
+  int blue = 255;
+};
+
+SurfaceFormatSettings ReadSurfaceFormat(EngineApp* app);
+ColourKeySettings ReadColourKeySettings(EngineApp* app);
+bool IsBackBuffer(EngineApp* app, const Surface* surface);

@@ -1,0 +1,291 @@
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/framework/EngineOptions.h"
+#include "engine/io/LittleEndian.h"
+#include "engine/io/MemoryFile.h"
+#include "engine/platform/EngineAlloc.h"
+#include "tests/app/AppFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+// A derived block of 12 bytes: "DRVS", one value, "DRVE".
+class BlockOptions : public EngineOptions {
+ public:
+  BlockOptions() {
+    derivedBlock = &block;
+    StampTags();
+  }
+
+  struct Block : OptionsBlock {
+    uint32_t start = 0, value = 0, end = 0;
+    int BlockSize() const override { return 12; }
+    void EncodeBlock(uint8_t* image) const override {
+      StoreLe32(image, start);
+      StoreLe32(image + 4, value);
+      StoreLe32(image + 8, end);
+    }
+    void DecodeBlock(const uint8_t* image) override { value = LoadLe32(image + 4); }
+    void StampBlockTags() override {
+      start = TagValue("DRVS");
+      end = TagValue("DRVE");
+    }
+  } block;
+
+  void SetDefaults() override {
+    EngineOptions::SetDefaults();
+    block.value = 7;
+  }
+};
+
+class SerializedOptions : public EngineOptions {
+ public:
+  bool UsesSerializedForm() override { return true; }
+};
+
+template <class Options>
+class OptionsApp : public TestApp {
+ public:
+  bool CreateOptions() override {
+    options = new Options();
+    return true;
+  }
+  Options& Get() { return *static_cast<Options*>(options); }
+};
+
+class OptionsTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    SetSaveDir(EnginePath(dir_ / "save"));
+  }
+  fs::path OptionsFile() const { return dir_ / "save" / "global.opt"; }
+  Bytes ReadFile() const {
+    std::ifstream in(OptionsFile(), std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+  }
+  void WriteFile(const Bytes& bytes) {
+    fs::create_directories(dir_ / "save");
+    std::ofstream out(OptionsFile(), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  static void Customise(EngineOptions& o) {
+    o.effectsOn = 0;
+    o.effectsVolume = 13;
+    o.musicOn = 0;
+    o.musicVolume = 87;
+    o.mute = 1;
+    for (int i = 0; i < EngineOptions::kKeyCount; ++i) {
+      o.keyCodes[i] = 1000 + i;
+      o.keyFlags[i] = static_cast<uint8_t>(i & 1);
+    }
+    o.orientationChoice = -2;
+  }
+  static void ExpectCustomised(const EngineOptions& o) {
+    EXPECT_EQ(o.effectsOn, 0);
+    EXPECT_EQ(o.effectsVolume, 13);
+    EXPECT_EQ(o.musicOn, 0);
+    EXPECT_EQ(o.musicVolume, 87);
+    EXPECT_EQ(o.mute, 1);
+    for (int i = 0; i < EngineOptions::kKeyCount; ++i) {
+      EXPECT_EQ(o.keyCodes[i], 1000 + i) << i;
+      EXPECT_EQ(o.keyFlags[i], i & 1) << i;
+    }
+    EXPECT_EQ(o.orientationChoice, -2);
+  }
+  static void ExpectDefaults(const EngineOptions& o) {
+    EXPECT_EQ(o.effectsOn, 1);
+    EXPECT_EQ(o.effectsVolume, 50);
+    EXPECT_EQ(o.musicOn, 1);
+    EXPECT_EQ(o.musicVolume, 50);
+    EXPECT_EQ(o.mute, 0);
+    EXPECT_EQ(o.keyCodes[1], 37);
+    EXPECT_EQ(o.keyCodes[5], 13);
+    EXPECT_EQ(o.orientationChoice, 0);
+    EXPECT_EQ(o.startTag, TagValue("APPS"));
+    EXPECT_EQ(o.endTag, TagValue("APPE"));
+  }
+  // A valid file of the engine block and the 12-byte derived block.
+  Bytes ValidFile() {
+    OptionsApp<BlockOptions> app;
+    EXPECT_TRUE(app.LoadOptions());
+    Customise(*app.options);
+    app.Get().block.value = 99;
+    EXPECT_TRUE(app.SaveOptions());
+    return ReadFile();
+  }
+};
+
+TEST_F(OptionsTest, TagValueTakesTheFirstCharacterAsTheLowByte) {
+  EXPECT_EQ(TagValue("APPS"), 0x53505041u);
+  EXPECT_EQ(TagValue(nullptr), 0u);
+  EXPECT_EQ(TagValue("AP"), 0x5041u);
+}
+
+TEST_F(OptionsTest, DefaultsAndKeys) {
+  EngineOptions o;
+  EXPECT_EQ(o.keyCodes[1], 0);
+  o.SetDefaults();
+  ExpectDefaults(o);
+  EXPECT_EQ(o.keyCodes[0], 0);
+  EXPECT_EQ(o.keyCodes[2], 39);
+  EXPECT_EQ(o.keyCodes[3], 38);
+  EXPECT_EQ(o.keyCodes[4], 40);
+  EXPECT_EQ(o.keyCodes[6], 0);
+}
+
+TEST_F(OptionsTest, SaveThenLoadRestoresEverything) {
+  {
+    OptionsApp<BlockOptions> app;
+    ASSERT_TRUE(app.LoadOptions());
+    EXPECT_EQ(app.optionsLoadFailed, 1);  // no file yet
+    Customise(*app.options);
+    app.Get().block.value = 0xDEADBEEF;
+    ASSERT_TRUE(app.SaveOptions());
+  }
+  OptionsApp<BlockOptions> app;
+  ASSERT_TRUE(app.LoadOptions());
+  EXPECT_EQ(app.optionsLoadFailed, 0);
+  ExpectCustomised(*app.options);
+  EXPECT_EQ(app.Get().block.value, 0xDEADBEEFu);
+}
+
+TEST_F(OptionsTest, FileLayoutHasTheTagsInPlace) {
+  Bytes file = ValidFile();
+  ASSERT_EQ(file.size(), 204u);
+  EXPECT_EQ(std::string(file.begin(), file.begin() + 4), "APPS");
+  EXPECT_EQ(std::string(file.begin() + 188, file.begin() + 192), "APPE");
+  EXPECT_EQ(std::string(file.begin() + 192, file.begin() + 196), "DRVS");
+  EXPECT_EQ(std::string(file.begin() + 200, file.begin() + 204), "DRVE");
+  EXPECT_EQ(file[4], 0);                  // effects on
+  EXPECT_EQ(LoadLe32(&file[8]), 13u);     // effects volume
+  EXPECT_EQ(LoadLe32(&file[16]), 87u);    // music volume
+  EXPECT_EQ(file[20], 1);                 // mute
+  EXPECT_EQ(LoadLe32(&file[24 + 4 * 3]), 1003u);
+  EXPECT_EQ(file[152 + 3], 1);
+  EXPECT_EQ(LoadLe32(&file[184]), 0xFFFFFFFEu);
+  EXPECT_EQ(LoadLe32(&file[196]), 99u);
+  EXPECT_FALSE(fs::exists(OptionsFile().string() + ".tmp"));
+}
+
+TEST_F(OptionsTest, PaddingBytesAreIgnored) {
+  Bytes file = ValidFile();
+  for (int offset : {5, 6, 7, 13, 14, 15, 21, 22, 23}) file[offset] = 0xAA;
+  WriteFile(file);
+  OptionsApp<BlockOptions> app;
+  ASSERT_TRUE(app.LoadOptions());
+  EXPECT_EQ(app.optionsLoadFailed, 0);
+  ExpectCustomised(*app.options);
+}
+
+struct BadFileCase {
+  const char* name;
+  void (*damage)(Bytes& file);
+};
+
+class BadOptionsFiles : public OptionsTest, public ::testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(BadOptionsFiles, LeaveTheDefaults) {
+  Bytes file = ValidFile();
+  GetParam().damage(file);
+  WriteFile(file);
+  OptionsApp<BlockOptions> app;
+  ASSERT_TRUE(app.LoadOptions());
+  EXPECT_EQ(app.optionsLoadFailed, 1);
+  ExpectDefaults(*app.options);
+  EXPECT_EQ(app.Get().block.value, 7u);
+  EXPECT_EQ(app.Get().block.start, TagValue("DRVS"));
+  EXPECT_EQ(app.Get().block.end, TagValue("DRVE"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadOptionsFiles,
+    ::testing::Values(BadFileCase{"Empty", [](Bytes& f) { f.clear(); }},
+                      BadFileCase{"Short191", [](Bytes& f) { f.resize(191); }},
+                      BadFileCase{"EngineBlockOnly", [](Bytes& f) { f.resize(192); }},
+                      BadFileCase{"DerivedBlockShort", [](Bytes& f) { f.resize(203); }},
+                      BadFileCase{"StartTag", [](Bytes& f) { f[0] = 'X'; }},
+                      BadFileCase{"EndTag", [](Bytes& f) { f[191] = 'X'; }},
+                      BadFileCase{"DerivedStartTag", [](Bytes& f) { f[192] = 'X'; }},
+                      BadFileCase{"DerivedEndTag", [](Bytes& f) { f[203] = 'X'; }}),
+    [](const ::testing::TestParamInfo<BadFileCase>& info) { return info.param.name; });
+
+TEST_F(OptionsTest, MissingFileLeavesDefaults) {
+  OptionsApp<BlockOptions> app;
+  ASSERT_TRUE(app.LoadOptions());
+  EXPECT_EQ(app.optionsLoadFailed, 1);
+  ExpectDefaults(*app.options);
+}
+
+TEST_F(OptionsTest, EngineOnlyOptionsReadTheEngineBlockOfALongerFile) {
+  WriteFile(ValidFile());
+  TestApp app;
+  ASSERT_TRUE(app.LoadOptions());
+  EXPECT_EQ(app.optionsLoadFailed, 0);
+  ExpectCustomised(*app.options);
+}
+
+TEST_F(OptionsTest, WriteBlocksFailsWhenTheBufferIsFull) {
+  BlockOptions o;
+  o.SetDefaults();
+  MemoryFile small;
+  ASSERT_TRUE(small.Allocate(200));
+  EXPECT_FALSE(o.WriteBlocks(small));
+  MemoryFile tiny;
+  ASSERT_TRUE(tiny.Allocate(100));
+  EXPECT_FALSE(o.WriteBlocks(tiny));
+}
+
+TEST_F(OptionsTest, SaveWithoutOptionsFails) {
+  TestApp app;
+  EXPECT_FALSE(app.SaveOptions());
+}
+
+TEST_F(OptionsTest, SerializedFormRoundTrip) {
+  {
+    OptionsApp<SerializedOptions> app;
+    ASSERT_TRUE(app.LoadOptions());
+    Customise(*app.options);
+    app.options->version = 5;
+    ASSERT_TRUE(app.SaveOptions());
+  }
+  Bytes file = ReadFile();
+  // version, three switches, three ints, 32 pairs, then the marker string
+  ASSERT_EQ(file.size(), 4u + 3u + 12u + 32u * 5u + 4u + 12u);
+  EXPECT_EQ(LoadLe32(&file[0]), 1u);
+  EXPECT_EQ(std::string(file.end() - 12, file.end()), "BasicDataEnd");
+
+  OptionsApp<SerializedOptions> app;
+  ASSERT_TRUE(app.LoadOptions());
+  EXPECT_EQ(app.optionsLoadFailed, 0);
+  ExpectCustomised(*app.options);
+}
+
+TEST_F(OptionsTest, SerializedFormRefusesABadMarkerOrShortFile) {
+  {
+    OptionsApp<SerializedOptions> app;
+    ASSERT_TRUE(app.LoadOptions());
+    ASSERT_TRUE(app.SaveOptions());
+  }
+  Bytes good = ReadFile();
+  for (int damage = 0; damage < 3; ++damage) {
+    Bytes file = good;
+    if (damage == 0) file.back() = 'x';
+    if (damage == 1) file.resize(file.size() - 1);
+    if (damage == 2) file.resize(40);
+    WriteFile(file);
+    OptionsApp<SerializedOptions> app;
+    ASSERT_TRUE(app.LoadOptions());
+    EXPECT_EQ(app.optionsLoadFailed, 1) << damage;
+  }
+}
+
+}  // namespace

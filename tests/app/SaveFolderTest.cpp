@@ -1,0 +1,139 @@
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "tests/app/AppFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SaveFolderTest : public AppTest {
+ protected:
+  std::string LookUp(TestApp& app) {
+    String out;
+    app.LookUpSaveFolder(out, String(kTestRegistryKey), String(kTestRegistryValue));
+    return out.IsEmpty() ? std::string() : std::string(out.CStr());
+  }
+  std::string Folder(const std::string& relative) { return EnginePath(dir_ / relative); }
+};
+
+TEST_F(SaveFolderTest, ProgramFolderIsThePathUpToItsLastBackslash) {
+  TestApp app;
+  EXPECT_EQ(std::string(app.GetProgramFolder().CStr()), ProgramFolder());
+}
+
+TEST_F(SaveFolderTest, CreatesTwoMissingLevels) {
+  SetSaveDir(Folder("a/b"));
+  TestApp app;
+  EXPECT_EQ(LookUp(app), Folder("a/b") + "\\");
+  EXPECT_TRUE(fs::is_directory(dir_ / "a" / "b"));
+}
+
+TEST_F(SaveFolderTest, ExistingFolderIsTakenAsIs) {
+  fs::create_directories(dir_ / "save");
+  SetSaveDir(Folder("save"));
+  TestApp app;
+  EXPECT_EQ(LookUp(app), Folder("save") + "\\");
+}
+
+struct ValueCase {
+  const char* name;
+  const char* value;     // relative to the test folder, '/' written for '\'
+  bool absolute;         // the test folder is put in front
+  const char* expected;  // relative to the test folder; null: the program folder
+};
+
+class SaveFolderValues : public SaveFolderTest, public ::testing::WithParamInterface<ValueCase> {};
+
+TEST_P(SaveFolderValues, AnswersOneCleanFolder) {
+  const ValueCase& c = GetParam();
+  std::string value = c.value;
+  if (c.absolute) value = EnginePath(dir_) + "\\" + value;
+  SetSaveDir(value);
+  TestApp app;
+  std::string expected = c.expected ? Folder(c.expected) + "\\" : ProgramFolder();
+  EXPECT_EQ(LookUp(app), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SaveFolderValues,
+    ::testing::Values(
+        ValueCase{"TrailingBackslashNotDoubled", "saves\\", true, "saves"},
+        ValueCase{"SeparatorsRunTogether", "x\\\\y\\\\\\", true, "x/y"},
+        ValueCase{"ForwardSlashes", "x/y/", true, "x/y"},
+        ValueCase{"DotParts", "x\\.\\y\\..\\z", true, "x/z"},
+        ValueCase{"RelativeRefused", "saves\\here", false, nullptr},
+        ValueCase{"DotRelativeRefused", ".\\saves", false, nullptr},
+        ValueCase{"EmptyRefused", "", false, nullptr},
+        ValueCase{"RootRefused", "\\", false, nullptr},
+        ValueCase{"AboveRootRefused", "\\..\\x", false, nullptr}),
+    [](const ::testing::TestParamInfo<ValueCase>& info) { return info.param.name; });
+
+TEST_F(SaveFolderTest, ValueLongerThanTheLimitFallsBack) {
+  // 260 bytes hold 129 UTF-16 units and the terminator.
+  std::string base = EnginePath(dir_) + "\\";
+  ASSERT_LT(base.size(), 120u);
+  std::string fits = base + std::string(129 - base.size(), 'f');
+  std::string tooLong = base + std::string(130 - base.size(), 'g');
+  {
+    SetSaveDir(fits);
+    TestApp app;
+    EXPECT_EQ(LookUp(app), fits + "\\");
+  }
+  {
+    SetSaveDir(tooLong);
+    TestApp app;
+    EXPECT_EQ(LookUp(app), ProgramFolder());
+  }
+}
+
+TEST_F(SaveFolderTest, MissingValueFallsBack) {
+  TestApp app;
+  EXPECT_EQ(LookUp(app), ProgramFolder());
+}
+
+TEST_F(SaveFolderTest, UncreatableFolderFallsBack) {
+  {
+    std::FILE* file = std::fopen((dir_ / "file.txt").string().c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+  }
+  SetSaveDir(Folder("file.txt/sub"));
+  TestApp app;
+  EXPECT_EQ(LookUp(app), ProgramFolder());
+}
+
+TEST_F(SaveFolderTest, UnmappableCharacterFallsBack) {
+  std::string folder = EnginePath(dir_);
+  std::u16string value(folder.begin(), folder.end());
+  value += u"\\\u4e2d";
+  host_->SetRegistryValue(kTestRegistryKey, kTestRegistryValue, value);
+  TestApp app;
+  EXPECT_EQ(LookUp(app), ProgramFolder());
+}
+
+TEST_F(SaveFolderTest, FirstAnswerIsKeptForTheRun) {
+  SetSaveDir(Folder("first"));
+  TestApp app;
+  EXPECT_EQ(LookUp(app), Folder("first") + "\\");
+  SetSaveDir(Folder("second"));
+  EXPECT_EQ(LookUp(app), Folder("first") + "\\");
+  EXPECT_FALSE(fs::exists(dir_ / "second"));
+
+  TestApp fallback;
+  host_->RemoveRegistryValue(kTestRegistryKey, kTestRegistryValue);
+  EXPECT_EQ(LookUp(fallback), ProgramFolder());
+  SetSaveDir(Folder("later"));
+  EXPECT_EQ(LookUp(fallback), ProgramFolder());
+}
+
+TEST_F(SaveFolderTest, MakeFolderPathCreatesEveryLevel) {
+  TestApp app;
+  app.MakeFolderPath(String(Folder("p/q/r").c_str()));
+  EXPECT_TRUE(fs::is_directory(dir_ / "p" / "q" / "r"));
+  app.MakeFolderPath(String(Folder("p/q/r").c_str()));  // already there: nothing happens
+  EXPECT_TRUE(fs::is_directory(dir_ / "p" / "q" / "r"));
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#include "engine/framework/OemInfo.h"
+
+#include <gtest/gtest.h>
+
+#include "host/headless/HeadlessHost.h"
+
+namespace {
+
+class OemInfoTest : public ::testing::Test {
+ protected:
+  void UseDevice(const char* oemInfo) {
+    host::HostSettings settings;
+    settings.oemInfo = oemInfo;
+    device = std::make_unique<host::HeadlessHost>(settings);
+    host::Install(device.get());
+  }
+  ~OemInfoTest() override { host::Install(nullptr); }
+
+  std::unique_ptr<host::HeadlessHost> device;
+};
+
+TEST_F(OemInfoTest, FindsTheModelInTheDeviceText) {
+  UseDevice("SAMSUNG SGH-i900");
+  EXPECT_TRUE(OemInfoContains("SGH-i900"));
+  EXPECT_FALSE(OemInfoContains("MotoQ"));
+  EXPECT_FALSE(OemInfoContains("sgh-i900"));
+  EXPECT_FALSE(OemInfoContains(""));
+}
+
+TEST_F(OemInfoTest, NonAsciiDeviceTextIsSearchedInTheCodePage) {
+  UseDevice("Motorola\xC2\xAE MotoQ");  // UTF-8 in the settings: a registered sign
+  EXPECT_TRUE(OemInfoContains("MotoQ"));
+  EXPECT_TRUE(OemInfoContains("Motorola\xAE"));
+}
+
+}  // namespace

@@ -1,0 +1,8 @@
+// The tests stand in for the engine's heap so that they can make an
+// allocation fail and check that nothing leaks.
+#pragma once
+
+// The n-th allocation from now (1 = the next one) fails; 0 disarms.
+void FailAllocationNumber(int n);
+// Blocks handed out and not yet freed.
+long OutstandingAllocations();

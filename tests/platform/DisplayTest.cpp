@@ -1,0 +1,214 @@
+#include "engine/platform/Display.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <new>
+
+#include "engine/framework/EngineApp.h"
+#include "engine/framework/EngineOptions.h"
+#include "engine/graphics/Surface.h"
+#include "engine/platform/PlatformState.h"
+#include "host/headless/HeadlessHost.h"
+
+namespace {
+
+// An application that needs no data: any size lays out, no archive is opened.
+class DisplayApp : public EngineApp {
+ public:
+  DisplayApp() { archivesOn = 0; }
+  bool Pause() override { return true; }
+  bool SetUpMetrics(int, int) override { return true; }
+  bool CreateOptions() override {
+    options = new (std::nothrow) EngineOptions();
+    return options != nullptr;
+  }
+  bool LoadFonts() override { return true; }
+  String GetImagesFolder() override { return String(); }
+  String GetSoundsFolder() override { return String(); }
+  String GetSaveFolder() override { return String("\\nonexistent\\"); }
+  String GetMainArchiveName() override { return String(); }
+  String GetSecondArchiveName() override { return String(); }
+};
+
+uint16_t Pack(int r, int g, int b) { return static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3)); }
+
+class DisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host_ = std::make_unique<host::HeadlessHost>();
+    host::Install(host_.get());
+    ResetPlatformState();
+    g_display = DisplayState();
+  }
+  void TearDown() override {
+    CloseDisplay();
+    g_platform.application = nullptr;
+    delete app_;
+    ResetPlatformState();
+    host::Install(nullptr);
+  }
+
+  bool SetUp(int screenW, int screenH) {
+    host_->SetScreenSize(screenW, screenH);
+    return Start();
+  }
+  bool Start() {
+    app_ = new DisplayApp();
+    g_platform.application = app_;
+    g_platform.mainWindow = true;
+    LoadDisplaySettingsApi();
+    return SetUpDisplay();
+  }
+
+  // A picture whose every pixel differs from its neighbours.
+  void PaintPattern() {
+    Surface* bb = app_->backBuffer;
+    auto* pixels = static_cast<uint16_t*>(bb->Pixels());
+    for (int y = 0; y < bb->BufferHeight(); ++y)
+      for (int x = 0; x < bb->BufferWidth(); ++x)
+        pixels[y * bb->BufferWidth() + x] = static_cast<uint16_t>(x * 7 + y * 1031);
+  }
+  uint16_t PatternAt(int x, int y) { return static_cast<uint16_t>(x * 7 + y * 1031); }
+
+  std::unique_ptr<host::HeadlessHost> host_;
+  DisplayApp* app_ = nullptr;
+};
+
+TEST_F(DisplayTest, MatchingFrameBufferGetsOneBlockCopy) {
+  ASSERT_TRUE(SetUp(480, 640));
+  EXPECT_EQ(app_->displayMode, DisplayModeRawFrameBuffer);
+  EXPECT_EQ(g_platform.pointerShift, 0);
+  EXPECT_TRUE(g_display.stridesMatch);
+  EXPECT_TRUE(g_platform.displayReady);
+  EXPECT_TRUE(g_platform.timerRunning);
+  PaintPattern();
+  PresentFrame();
+  host::Picture screen = host_->ReadFrameBuffer();
+  ASSERT_EQ(screen.width, 480);
+  for (int y : {0, 1, 320, 639})
+    for (int x : {0, 1, 240, 479}) EXPECT_EQ(screen.At(x, y), PatternAt(x, y)) << x << "," << y;
+  EXPECT_GE(host_->FlushCount(), 1);
+}
+
+TEST_F(DisplayTest, BackBufferLivesInTheWindowBitmap) {
+  ASSERT_TRUE(SetUp(240, 320));
+  ASSERT_NE(g_display.dib, nullptr);
+  EXPECT_EQ(app_->backBuffer->Pixels(), g_display.dib->picture->pixels);
+  EXPECT_TRUE(app_->backBuffer->PixelsBorrowed());
+}
+
+struct StrideCase {
+  const char* name;
+  host::FrameBufferLayout layout;
+};
+
+class StridedCopy : public DisplayTest, public ::testing::WithParamInterface<StrideCase> {};
+
+TEST_P(StridedCopy, EveryPixelLandsWhereTheStridesSay) {
+  host_->SetScreenSize(240, 320);
+  host_->SetFrameBufferLayout(GetParam().layout);
+  ASSERT_TRUE(Start());
+  EXPECT_FALSE(g_display.stridesMatch);
+  PaintPattern();
+  PresentFrame();
+  host::Picture screen = host_->ReadFrameBuffer();
+  int w = std::min(240, screen.width), h = std::min(320, screen.height);
+  for (int y = 0; y < h; y += 7)
+    for (int x = 0; x < w; x += 5) ASSERT_EQ(screen.At(x, y), PatternAt(x, y)) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, StridedCopy,
+    ::testing::Values(StrideCase{"PaddedRows", {240, 320, 2, 512, 1, 16}},
+                      StrideCase{"BottomUp", {240, 320, 2, -480, 1, 16}},
+                      StrideCase{"RightToLeft", {240, 320, -2, 480, 1, 16}},
+                      StrideCase{"ColumnMajor", {240, 320, 640, 2, 1, 16}},
+                      StrideCase{"SmallerPanelIsClipped", {200, 300, 2, 400, 1, 16}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DisplayTest, LandscapePictureIsTurnedOntoAPortraitPanel) {
+  host_->SetScreenSize(320, 240);
+  host_->SetFrameBufferLayout({240, 320, 2, 480, 1, 16});
+  ASSERT_TRUE(Start());
+  PaintPattern();
+  PresentFrame();
+  host::Picture screen = host_->ReadFrameBuffer();
+  // Source (x, y) goes to column y, row 319 - x.
+  EXPECT_EQ(screen.At(0, 319), PatternAt(0, 0));
+  EXPECT_EQ(screen.At(0, 0), PatternAt(319, 0));
+  EXPECT_EQ(screen.At(239, 0), PatternAt(319, 239));
+  for (int y = 0; y < 240; y += 13)
+    for (int x = 0; x < 320; x += 11) ASSERT_EQ(screen.At(y, 319 - x), PatternAt(x, y));
+}
+
+TEST_F(DisplayTest, RotatedCopyFollowsThePanelsOwnStride) {
+  host_->SetScreenSize(320, 240);
+  host_->SetFrameBufferLayout({240, 320, 2, 512, 1, 16});
+  ASSERT_TRUE(Start());
+  PaintPattern();
+  PresentFrame();
+  host::Picture screen = host_->ReadFrameBuffer();
+  for (int y = 0; y < 240; y += 13)
+    for (int x = 0; x < 320; x += 11) ASSERT_EQ(screen.At(y, 319 - x), PatternAt(x, y));
+}
+
+TEST_F(DisplayTest, RepaintModeWritesNoPixelAndInvalidatesTheWindow) {
+  ASSERT_TRUE(SetUp(240, 320));
+  host::Picture before = host_->ReadFrameBuffer();
+  PaintPattern();
+  g_power.gdiRepaint = true;
+  int invalidates = host_->InvalidateCount();
+  PresentFrame();
+  EXPECT_EQ(host_->InvalidateCount(), invalidates + 1);
+  EXPECT_EQ(host_->ReadFrameBuffer().pixels, before.pixels);
+  PaintDib();
+  host::Picture window = host_->ReadWindowPicture();
+  EXPECT_EQ(window.At(17, 33), PatternAt(17, 33));
+}
+
+TEST_F(DisplayTest, LandscapeDeviceIsTurnedBackBeforeTheSizeIsRead) {
+  host_->SetScreenSize(240, 320);
+  host_->SetOrientation(1);  // the user turned it: metrics now 320x240
+  ASSERT_TRUE(Start());
+  ASSERT_FALSE(host_->OrientationCalls().empty());
+  EXPECT_EQ(host_->OrientationCalls()[0], 0);
+  EXPECT_EQ(g_platform.screenWidth, 240);
+  EXPECT_EQ(g_platform.screenHeight, 320);
+  EXPECT_EQ(app_->orientationRequest, 1);
+}
+
+TEST_F(DisplayTest, WithoutARawFrameBufferStartUpEnds) {
+  host_->SetRawFrameBufferAvailable(false);
+  EXPECT_FALSE(SetUp(240, 320));
+  EXPECT_EQ(app_->displayMode, DisplayModeGapi);
+  EXPECT_EQ(g_platform.screenWidth, 176);
+  EXPECT_EQ(g_platform.screenHeight, 220);
+}
+
+TEST_F(DisplayTest, MissingWindowBitmapIsReported) {
+  host_->SetWindowBitmapsFail(true);
+  EXPECT_FALSE(SetUp(240, 320));
+  ASSERT_EQ(host_->MessageTexts().size(), 1u);
+  EXPECT_EQ(host_->MessageTexts()[0], "Failed to create DIB buffer");
+  EXPECT_EQ(g_display.dib, nullptr);
+}
+
+TEST_F(DisplayTest, ShiftedPlacementPaintsThroughTheWindowWithBlackBars) {
+  ASSERT_TRUE(SetUp(240, 320));
+  // A placement 10 pixels in from the left, as a mode list would choose it.
+  app_->placement = {220, 320, 10, 0, 220, 320, 0};
+  app_->displayMode = DisplayModeDib;
+  app_->backBuffer->FillRect(0, 0, 240, 320, 255, 255, 255);
+  PresentFrame();
+  const host::PaintRecord* paint = host_->LastPaint();
+  ASSERT_NE(paint, nullptr);
+  EXPECT_EQ(paint->x, 10);
+  EXPECT_EQ(paint->w, 220);
+  host::Picture window = host_->ReadWindowPicture();
+  EXPECT_EQ(window.At(0, 100), 0);
+  EXPECT_EQ(window.At(235, 100), 0);
+  EXPECT_EQ(window.At(100, 100), Pack(255, 255, 255));
+}
+
+}  // namespace
