@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/framework/EngineApp.h"
+#include "engine/framework/Widget.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/FullScreen.h"
 #include "engine/platform/Gapi.h"
@@ -157,6 +158,9 @@ intptr_t DefaultWindowProc(const host::Event& event) {
 
 intptr_t MainWindowProc(const host::Event& event) {
   if (g_power.suspended) return DefaultWindowProc(event);
+  // Screens may destroy themselves while handling this event; they go only
+  // once it has been handled.
+  DispatchGuard guard;
   EngineApp* app = g_platform.application;
   switch (event.type) {
     case host::EventType::Create:

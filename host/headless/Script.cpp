@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -223,6 +226,27 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
     }
   }
   steps = std::move(parsed);
+  return true;
+}
+
+const char kDefaultScript[] = "frames 333\nquit\n";
+
+bool LoadScript(const std::string& hostPath, std::vector<ScriptStep>& steps, std::string& error) {
+  std::string text;
+  if (hostPath == "-") {
+    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  } else {
+    std::ifstream in(hostPath, std::ios::binary);
+    if (!in) {
+      error = "cannot read " + hostPath;
+      return false;
+    }
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  if (!ParseScript(text, steps, error)) {
+    error = (hostPath == "-" ? std::string("stdin") : hostPath) + ": " + error;
+    return false;
+  }
   return true;
 }
 

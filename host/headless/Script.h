@@ -33,6 +33,13 @@ struct ScriptStep {
 // False with a message naming the line for a script that cannot be read.
 bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error);
 
+// Reads a script from a host file, or from standard input for "-".
+bool LoadScript(const std::string& hostPath, std::vector<ScriptStep>& steps, std::string& error);
+
+// What a headless run without a script does: ten seconds of frames, then the
+// window is closed.
+extern const char kDefaultScript[];
+
 // Device key names of the script ("left", "action", "softleft", "a", "7"...);
 // false for an unknown name.
 bool ScriptKeyCode(const std::string& name, uint32_t& virtualKey);

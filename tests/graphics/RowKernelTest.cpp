@@ -1,0 +1,157 @@
+// The vector RGB565 kernel against the scalar one and against the blend rules
+// written out pixel by pixel, over every alpha byte and offset.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <random>
+#include <vector>
+
+#include "engine/graphics/RowKernels.h"
+
+namespace {
+
+int Channel(uint16_t p, int c) { return c == 0 ? p >> 11 : c == 1 ? (p >> 5) & 63 : p & 31; }
+
+// The rules as written: skip, copy or blend with a; no shortcuts.
+uint16_t Reference(BlendRule rule, const RowSource& src, int i, uint16_t d) {
+  if (src.keyed && src.pixels[i] == src.key) return d;
+  uint16_t s = src.kind == RowSourceKind::Colour ? src.colour : src.pixels[i];
+  int sc[3] = {Channel(s, 0), Channel(s, 1), Channel(s, 2)};
+  if (src.kind == RowSourceKind::Tinted) {
+    sc[0] = sc[0] * src.tintRed >> 5;
+    sc[1] = sc[1] * src.tintGreen >> 6;
+    sc[2] = sc[2] * src.tintBlue >> 5;
+  }
+  bool copy = false;
+  int a;
+  if (src.alpha) {
+    int byte = src.alpha[i];
+    if (byte <= src.rule.skipByte) return d;
+    a = byte + src.offset;
+    if (a <= src.rule.skipAlpha) return d;
+    if (a >= src.rule.copyAlpha) copy = true;
+    if (a > 255) a = 255;
+  } else {
+    if (src.constantAlpha == 0) return d;
+    copy = src.constantAlpha == 256;
+    a = src.constantAlpha;
+  }
+  const int maximum[3] = {31, 63, 31};
+  int out[3];
+  for (int c = 0; c < 3; ++c) {
+    int dc = Channel(d, c);
+    if (rule == BlendRule::AddSaturate) {
+      int sum = copy ? dc + sc[c] : dc + (sc[c] * a >> 8);
+      out[c] = sum > maximum[c] ? maximum[c] : sum;
+    } else if (copy) {
+      out[c] = sc[c];
+    } else if (rule == BlendRule::Linear) {
+      out[c] = dc + ((sc[c] - dc) * a >> 8);
+    } else {
+      out[c] = dc - (dc * a >> 8) + (sc[c] * a >> 8);
+    }
+  }
+  return static_cast<uint16_t>(out[0] << 11 | out[1] << 5 | out[2]);
+}
+
+// The vector kernel where the build has one, else the dispatching entry.
+template <BlendRule R>
+void VectorRow(uint16_t* dst, const RowSource& src, int n) {
+#if defined(BRASTLE_ROW_KERNELS_SSE2)
+  CombineRow565Simd<R>(dst, src, n);
+#else
+  CombineRow<Layout565, R>(dst, src, n);
+#endif
+}
+
+struct KernelCase {
+  BlendRule rule;
+  RowSourceKind kind;
+  bool alphaRow;
+  bool keyed;
+  AlphaRule thresholds;
+};
+
+class RowKernel : public testing::TestWithParam<KernelCase> {};
+
+TEST_P(RowKernel, VectorScalarAndRulesAgree) {
+  const KernelCase& k = GetParam();
+  std::mt19937 random(1234);
+  // 256 alpha bytes plus a tail that the vector loop leaves to scalar code.
+  const int n = 256 + 7;
+  std::vector<uint16_t> pixels(n), dst(n);
+  std::vector<uint8_t> alpha(n);
+  for (int i = 0; i < n; ++i) {
+    pixels[i] = static_cast<uint16_t>(random());
+    dst[i] = static_cast<uint16_t>(random());
+    alpha[i] = static_cast<uint8_t>(i);
+  }
+  // Some extreme channels and some key pixels.
+  pixels[3] = 0xFFFF, dst[3] = 0;
+  pixels[4] = 0, dst[4] = 0xFFFF;
+  for (int i = 0; i < n; i += 5) pixels[i] = 0xF81F;
+
+  RowSource src;
+  src.kind = k.kind;
+  src.pixels = pixels.data();
+  src.colour = 0xA5C3;
+  src.rule = k.thresholds;
+  src.keyed = k.keyed;
+  src.key = 0xF81F;
+  src.tintRed = 30, src.tintGreen = 45, src.tintBlue = 7;
+  src.alpha = k.alphaRow ? alpha.data() : nullptr;
+
+  for (int step = -256; step <= 256; ++step) {
+    if (k.alphaRow) {
+      src.offset = step;
+    } else if (step < 0 || step > 256) {
+      continue;
+    } else {
+      src.constantAlpha = step;
+    }
+    std::vector<uint16_t> scalar = dst, vector = dst;
+    switch (k.rule) {
+      case BlendRule::Linear:
+        CombineRowScalar<Layout565, BlendRule::Linear>(scalar.data(), src, n);
+        VectorRow<BlendRule::Linear>(vector.data(), src, n);
+        break;
+      case BlendRule::Split:
+        CombineRowScalar<Layout565, BlendRule::Split>(scalar.data(), src, n);
+        VectorRow<BlendRule::Split>(vector.data(), src, n);
+        break;
+      case BlendRule::AddSaturate:
+        CombineRowScalar<Layout565, BlendRule::AddSaturate>(scalar.data(), src, n);
+        VectorRow<BlendRule::AddSaturate>(vector.data(), src, n);
+        break;
+    }
+    for (int i = 0; i < n; ++i) {
+      uint16_t expected = Reference(k.rule, src, i, dst[i]);
+      ASSERT_EQ(scalar[i], expected) << "scalar, step " << step << " pixel " << i;
+      ASSERT_EQ(vector[i], expected) << "vector, step " << step << " pixel " << i;
+    }
+  }
+}
+
+constexpr AlphaRule kBlitRule = {0, 0, 255};
+constexpr AlphaRule kSubRectRule = {10, 10, 245};
+constexpr AlphaRule kStoredRule = {10, 10, 240};
+constexpr AlphaRule kTintRule = {10, 10, INT_MAX};
+
+INSTANTIATE_TEST_SUITE_P(
+    Kernels, RowKernel,
+    testing::Values(
+        KernelCase{BlendRule::Linear, RowSourceKind::Pixels, true, false, kBlitRule},
+        KernelCase{BlendRule::Linear, RowSourceKind::Pixels, true, false, kSubRectRule},
+        KernelCase{BlendRule::Linear, RowSourceKind::Pixels, true, false, kStoredRule},
+        KernelCase{BlendRule::Linear, RowSourceKind::Pixels, false, false, kBlitRule},
+        KernelCase{BlendRule::Linear, RowSourceKind::Pixels, false, true, kBlitRule},
+        KernelCase{BlendRule::Linear, RowSourceKind::Colour, true, false, kBlitRule},
+        KernelCase{BlendRule::Linear, RowSourceKind::Colour, false, true, kBlitRule},
+        KernelCase{BlendRule::Linear, RowSourceKind::Colour, false, false, kBlitRule},
+        KernelCase{BlendRule::Linear, RowSourceKind::Tinted, true, false, kTintRule},
+        KernelCase{BlendRule::Split, RowSourceKind::Pixels, true, false, kBlitRule},
+        KernelCase{BlendRule::Split, RowSourceKind::Pixels, false, false, kBlitRule},
+        KernelCase{BlendRule::AddSaturate, RowSourceKind::Pixels, true, false, kSubRectRule},
+        KernelCase{BlendRule::AddSaturate, RowSourceKind::Colour, false, false, kBlitRule}));
+
+}  // namespace
