@@ -252,6 +252,15 @@ bool LoadScript(const std::string& hostPath, std::vector<ScriptStep>& steps, std
 
 ScriptDriver::ScriptDriver(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
 
+bool ScriptDriver::AwaitingExit() const {
+  if (exitArmed_) return true;
+  for (size_t i = next_; i < steps_.size(); ++i) {
+    if (steps_[i].kind == ScriptStep::Kind::ExpectExit) return true;
+    if (steps_[i].kind != ScriptStep::Kind::Wait) return false;
+  }
+  return false;
+}
+
 int ScriptDriver::CurrentLine() const {
   if (next_ < steps_.size()) return steps_[next_].line;
   return 0;

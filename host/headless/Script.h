@@ -52,6 +52,10 @@ class ScriptDriver {
   bool Step(HeadlessHost& host);
   // Every step was played (the program may still be ending).
   bool Finished() const { return next_ >= steps_.size(); }
+  // A quit was sent or an exit is expected: the program ending now is the
+  // script's own doing.
+  // Also true when only waits stand between here and an "expect-exit".
+  bool AwaitingExit() const;
   // The line of the step being played, 0 after the last.
   int CurrentLine() const;
   // Problems met while playing (a PNG that could not be written...).

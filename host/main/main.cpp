@@ -33,7 +33,7 @@ int RunHeadless(const host::HostSettings& settings) {
   host::Install(&headless);
   int code = WinMain(nullptr, nullptr, "", kShowNormal);
   host::Install(nullptr);
-  if (!driver->Finished()) {
+  if (!driver->Finished() && !driver->AwaitingExit()) {
     std::fprintf(stderr, "brastle: the program ended with %d at %u ms, before script line %d\n",
                  code, headless.Now(), driver->CurrentLine());
   }

@@ -103,6 +103,8 @@ struct StrideCase {
   host::FrameBufferLayout layout;
 };
 
+void PrintTo(const StrideCase& c, std::ostream* os) { *os << c.name; }
+
 class StridedCopy : public DisplayTest, public ::testing::WithParamInterface<StrideCase> {};
 
 TEST_P(StridedCopy, EveryPixelLandsWhereTheStridesSay) {

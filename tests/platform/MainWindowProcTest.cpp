@@ -40,6 +40,8 @@ struct MessageCase {
   intptr_t result;
 };
 
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name; }
+
 class MessageTable : public PlatformFixture, public ::testing::WithParamInterface<MessageCase> {};
 
 using host::EventType;

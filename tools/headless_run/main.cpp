@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   host::Install(&headless);
   int code = WinMain(nullptr, nullptr, "", 1);
   host::Install(nullptr);
-  if (!driver->Finished()) {
+  if (!driver->Finished() && !driver->AwaitingExit()) {
     std::fprintf(stderr, "headless_run: the program ended with %d at %u ms, before line %d\n",
                  code, headless.Now(), driver->CurrentLine());
   }
