@@ -58,6 +58,8 @@ class File {
   int32_t ReadInt16(uint16_t* destination) {
     return ReadInt16(reinterpret_cast<int16_t*>(destination));
   }
-  int32_t ReadByte(int8_t* destination) { return ReadByte(reinterpret_cast<uint8_t*>(destination)); }
+  int32_t ReadByte(int8_t* destination) {
+    return ReadByte(reinterpret_cast<uint8_t*>(destination));
+  }
   int32_t ReadByte(char* destination) { return ReadByte(reinterpret_cast<uint8_t*>(destination)); }
 };

@@ -39,19 +39,22 @@ bool MemoryFile::Open(EngineApp* app, const String& name, FileOpenFlags flags) {
   if (!app || !app->archivesOn) return OpenFromDisk(app, name, flags);
   Close();
   if (!app->mainArchive) return false;
-  // The first archive that has the member is used; nothing found on this road
-  // ever falls back to a plain file.
-  PakArchive* archive = app->mainArchive;
   int32_t index = 0;
-  if (!FindMember(archive, name, &index)) {
-    archive = app->singleArchive ? nullptr : app->secondArchive;
-    if (!app->singleArchive && !archive) return false;
-    if (!archive || !FindMember(archive, name, &index)) {
-      archive = app->extraArchive;
-      if (!archive || !FindMember(archive, name, &index)) return false;
-    }
+  PakArchive* archive = ArchiveWith(app, name, &index);
+  return archive && ExtractMember(archive, index);
+}
+
+// The first archive that has the member: the main one, then the second one
+// (two-archive mode only, where a missing second archive ends the search),
+// then the extra one. Nothing on this road ever falls back to a plain file.
+PakArchive* MemoryFile::ArchiveWith(EngineApp* app, const String& name, int32_t* index) {
+  if (FindMember(app->mainArchive, name, index)) return app->mainArchive;
+  if (!app->singleArchive) {
+    if (!app->secondArchive) return nullptr;
+    if (FindMember(app->secondArchive, name, index)) return app->secondArchive;
   }
-  return ExtractMember(archive, index);
+  if (app->extraArchive && FindMember(app->extraArchive, name, index)) return app->extraArchive;
+  return nullptr;
 }
 
 bool MemoryFile::FindMember(PakArchive* archive, const String& name, int32_t* index) {

@@ -58,6 +58,7 @@ class MemoryFile : public File {
   void* GetBuffer() { return buffer_; }
 
  private:
+  static PakArchive* ArchiveWith(EngineApp* app, const String& name, int32_t* index);
   static bool FindMember(PakArchive* archive, const String& name, int32_t* index);
   // Reads a member whole into a new buffer; the file holds nothing before.
   bool ExtractMember(PakArchive* archive, int32_t index);

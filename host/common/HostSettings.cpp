@@ -1,6 +1,9 @@
 #include "host/common/HostSettings.h"
 
+#include <cstdio>
 #include <cstdlib>
+
+#include "host/host.h"
 
 namespace host {
 namespace {
@@ -132,7 +135,11 @@ HostSettings ParseHostSettings(const std::function<const char*(const char*)>& lo
   if (const char* oem = lookup("BRASTLE_OEM_INFO")) s.oemInfo = oem;  // empty is a valid answer
   if (get("BRASTLE_ORIENTATION", v)) {
     int o = -1;
-    if (ParseWhole(Trim(v), 0, 4, o) && o != 3) s.orientation = o; else warn("BRASTLE_ORIENTATION", v);
+    if (ParseWhole(Trim(v), 0, 4, o) && o != 3) {
+      s.orientation = o;
+    } else {
+      warn("BRASTLE_ORIENTATION", v);
+    }
   }
   if (get("BRASTLE_KEYCLICK", v) && !ParseKeyClick(v, s.keyClick)) warn("BRASTLE_KEYCLICK", v);
   if (get("BRASTLE_PROGRAM_DIR", v)) s.programDir = v;
@@ -140,7 +147,40 @@ HostSettings ParseHostSettings(const std::function<const char*(const char*)>& lo
     warn("BRASTLE_SUSPEND_ON_MINIMIZE", v);
   }
   if (get("BRASTLE_HEADLESS_SCRIPT", v)) s.headlessScript = v;
+  if (get("BRASTLE_TRACE_EVENTS", v) && !ParseSwitch(Trim(v), s.traceEvents)) {
+    warn("BRASTLE_TRACE_EVENTS", v);
+  }
   return s;
+}
+
+void TraceEvent(const Event& e, uint32_t tick) {
+  static const char* const kNames[] = {
+      "None",      "Create",      "Destroy",    "Quit",       "Timer",       "KeyDown",
+      "KeyUp",     "Char",        "StylusDown", "StylusUp",   "StylusMove",  "Activate",
+      "Deactivate", "FocusGained", "FocusLost", "Paint",      "SettingChange", "Wake"};
+  const unsigned type = static_cast<unsigned>(e.type);
+  const char* name = type < sizeof kNames / sizeof kNames[0] ? kNames[type] : "?";
+  switch (e.type) {
+    case EventType::Timer: return;  // a thousand a second
+    case EventType::KeyDown:
+    case EventType::KeyUp:
+      std::fprintf(stderr, "brastle: %u %s 0x%02X\n", tick, name, e.key);
+      break;
+    case EventType::Char:
+      std::fprintf(stderr, "brastle: %u %s 0x%02X\n", tick, name, e.character);
+      break;
+    case EventType::StylusDown:
+    case EventType::StylusUp:
+    case EventType::StylusMove:
+      std::fprintf(stderr, "brastle: %u %s %d %d\n", tick, name, static_cast<int16_t>(e.xWord),
+                   static_cast<int16_t>(e.yWord));
+      break;
+    case EventType::Quit:
+      std::fprintf(stderr, "brastle: %u %s %d\n", tick, name, e.exitCode);
+      break;
+    default:
+      std::fprintf(stderr, "brastle: %u %s\n", tick, name);
+  }
 }
 
 HostSettings ReadHostSettings() {

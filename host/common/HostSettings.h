@@ -2,10 +2,13 @@
 // lists them). Parsing is separate from the environment so tests can feed it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "host/host.h"
 
 namespace host {
 
@@ -35,6 +38,7 @@ struct HostSettings {
   std::string programDir;               // BRASTLE_PROGRAM_DIR, host form
   bool suspendOnMinimize = true;        // BRASTLE_SUSPEND_ON_MINIMIZE
   std::string headlessScript;           // BRASTLE_HEADLESS_SCRIPT
+  bool traceEvents = false;             // BRASTLE_TRACE_EVENTS
   // Values that could not be read; the setting kept its default.
   std::vector<std::string> warnings;
 };
@@ -42,6 +46,9 @@ struct HostSettings {
 // lookup answers a variable's value or null when it is unset.
 HostSettings ParseHostSettings(const std::function<const char*(const char*)>& lookup);
 HostSettings ReadHostSettings();
+
+// One line per event on stderr, for BRASTLE_TRACE_EVENTS.
+void TraceEvent(const Event& event, uint32_t tick);
 
 // "240x320" -> 240, 320. False for anything else (also sizes above 4096).
 bool ParseScreenSize(const std::string& text, int& width, int& height);

@@ -27,11 +27,8 @@ std::string Lower(std::string text) {
 
 int EvenStride(int stride) { return stride & ~1; }
 
-HostSettings DefaultSettings() {
-  HostSettings s;
-  s.saveDir.clear();
-  return s;
-}
+// The plain defaults, without the environment.
+HostSettings DefaultSettings() { return HostSettings(); }
 
 }  // namespace
 
@@ -52,6 +49,7 @@ HeadlessHost::HeadlessHost(const HostSettings& settings)
   }
   autoPlay_ = true;
   echoBoxes_ = true;
+  traceEvents_ = settings.traceEvents;
   AllocateFrameBuffer();
   ResizeWindowPicture();
 }
@@ -68,12 +66,16 @@ void HeadlessHost::AdvanceTime(uint32_t ms) {
   if (ms == 0) return;
   now_.fetch_add(ms);
   power_.ClockAdvanced();
-  if (autoPlay_) AutoPlay(ms);
+  if (autoPlay_) AutoPlay(owedAudioMs_.exchange(0) + ms);
 }
 
 void HeadlessHost::Sleep(uint32_t ms) {
   if (ms > 0) {
-    AdvanceTime(ms);
+    // The sleeper may hold a lock the done callback takes: the device plays
+    // this time at the next event wait instead of inside the sleep.
+    now_.fetch_add(ms);
+    power_.ClockAdvanced();
+    if (autoPlay_) owedAudioMs_.fetch_add(ms);
     return;
   }
   std::this_thread::yield();
@@ -84,6 +86,8 @@ void HeadlessHost::MarkBusyYield() {
   if (playing_.load()) return;  // a done callback yielding inside playback
   if (yieldsSinceEvent_.fetch_add(1) + 1 < kYieldsPerMillisecond) return;
   yieldsSinceEvent_.store(0);
+  // A program spinning on Sleep(0) waits for something: time passes, and the
+  // audio device goes on (a wait for its done notice ends).
   AdvanceTime(1);
 }
 
@@ -147,7 +151,14 @@ bool HeadlessHost::NextTimerDue(uint32_t& due) const {
 }
 
 bool HeadlessHost::GetEvent(Event& event) {
+  bool more = TakeEvent(event);
+  if (traceEvents_) TraceEvent(event, now_.load());
+  return more;
+}
+
+bool HeadlessHost::TakeEvent(Event& event) {
   yieldsSinceEvent_.store(0);
+  if (autoPlay_ && owedAudioMs_.load() > 0) AutoPlay(owedAudioMs_.exchange(0));
   for (;;) {
     {
       std::lock_guard<std::mutex> lock(eventMutex_);

@@ -193,7 +193,8 @@ class HeadlessHost : public DesktopSystem {
   // through the done callback here. Answers the frames played.
   size_t PlayAudioFrames(size_t frames);
   size_t PlayAudioMs(uint32_t ms);
-  // Auto-play: the devices play in step with the virtual clock.
+  // Auto-play: the devices play in step with the virtual clock (time slept by
+  // the program is played at its next GetEvent, never inside Sleep).
   void SetAudioAutoPlay(bool on) { autoPlay_ = on; }
   // Every sample played so far (interleaved when stereo; 8-bit as 16-bit).
   std::vector<int16_t> AudioCapture() const;
@@ -261,6 +262,7 @@ class HeadlessHost : public DesktopSystem {
   };
   enum class Output : uint8_t { FrameBuffer, Window };
 
+  bool TakeEvent(Event& event);
   bool Faulted(FileOp op, const std::string& path);
   void AllocateFrameBuffer();
   void ResizeWindowPicture();
@@ -283,6 +285,7 @@ class HeadlessHost : public DesktopSystem {
   bool inDriver_ = false;
   std::map<uint32_t, Timer> timers_;
   uint64_t timerEvents_ = 0;
+  bool traceEvents_ = false;
 
   // window
   bool windowCreated_ = false;
@@ -342,6 +345,7 @@ class HeadlessHost : public DesktopSystem {
   int waveOutDevices_ = 1;
   bool autoPlay_ = false;
   std::atomic<bool> playing_{false};
+  std::atomic<uint32_t> owedAudioMs_{0};  // slept time the devices still have to play
   mutable std::mutex audioMutex_;
   std::vector<HeadlessWaveOut*> devices_;
   mutable std::mutex captureMutex_;  // taken inside a device's own lock

@@ -10,7 +10,8 @@ namespace host {
 namespace {
 
 uint8_t Expand(unsigned value, int bits) {
-  return static_cast<uint8_t>(bits == 5 ? (value << 3) | (value >> 2) : (value << 2) | (value >> 4));
+  unsigned wide = bits == 5 ? (value << 3) | (value >> 2) : (value << 2) | (value >> 4);
+  return static_cast<uint8_t>(wide);
 }
 
 }  // namespace

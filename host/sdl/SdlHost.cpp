@@ -98,6 +98,7 @@ class SdlHost : public DesktopSystem {
     uint32_t powerState = 0;  // non-zero: push this notice instead
   };
 
+  bool TakeEvent(Event& event);
   void Translate(const SDL_Event& e);
   void OnKey(const SDL_KeyboardEvent& key, bool down);
   void OnWindowEvent(const SDL_WindowEvent& w);
@@ -273,6 +274,12 @@ void SdlHost::Sleep(uint32_t ms) {
 }
 
 bool SdlHost::GetEvent(Event& event) {
+  bool more = TakeEvent(event);
+  if (settings_.traceEvents) TraceEvent(event, GetTickCount());
+  return more;
+}
+
+bool SdlHost::TakeEvent(Event& event) {
   for (;;) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Translate(e);
@@ -348,6 +355,7 @@ bool SdlHost::GetEvent(Event& event) {
 void SdlHost::Translate(const SDL_Event& e) {
   if (e.type == wakeEvent_) return;
   if (e.type == raiseEvent_) {
+    std::fprintf(stderr, "brastle: a second start raised this window\n");
     if (window_) {
       SDL_RestoreWindow(window_);
       SDL_RaiseWindow(window_);
@@ -564,7 +572,8 @@ bool SdlHost::EnsureTexture() {
   ScreenDimensions(w, h);
   if (texture_ && textureW_ == w && textureH_ == h) return true;
   if (texture_) SDL_DestroyTexture(texture_);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, w, h);
+  texture_ =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, w, h);
   textureW_ = w;
   textureH_ = h;
   return texture_ != nullptr;

@@ -16,7 +16,9 @@ uint32_t DeviceKeyOf(const SDL_Keysym& key) {
   if (code == SDLK_MINUS || code == SDLK_KP_MINUS) return kVkF7;
   if (code >= SDLK_a && code <= SDLK_z) return kVkA + static_cast<uint32_t>(code - SDLK_a);
   if (code >= SDLK_0 && code <= SDLK_9) return kVk0 + static_cast<uint32_t>(code - SDLK_0);
-  if (code >= SDLK_KP_1 && code <= SDLK_KP_9) return kVk0 + 1 + static_cast<uint32_t>(code - SDLK_KP_1);
+  if (code >= SDLK_KP_1 && code <= SDLK_KP_9) {
+    return kVk0 + 1 + static_cast<uint32_t>(code - SDLK_KP_1);
+  }
   switch (code) {
     case SDLK_KP_0: return kVk0;
     case SDLK_LEFT: return kVkLeft;

@@ -111,4 +111,42 @@ TEST_F(AppTest, TurnedOrientationsMapThePoint) {
   EXPECT_EQ(screen.pointers, (std::vector<Pointer>{{320 - 20 - 1, 10, 1}, {20, 240 - 10 - 1, 1}}));
 }
 
+TEST_F(AppTest, CloseCornerEndsTheRunOnlyOnAnUpInside) {
+  TestApp app;
+  ASSERT_TRUE(app.CreateBackBuffer(240, 320, 0, 0));
+  app.logicalWidth = 240;
+  app.logicalHeight = 320;
+  for (Surface** image : {&app.closeCornerImage, &app.closeCornerPressedImage}) {
+    *image = app.NewSurface();
+    ASSERT_TRUE((*image)->Create(20, 20));
+    (*image)->FreeAlpha();
+  }
+  app.closeCornerImage->Clear(255, 255, 255);
+  app.closeCornerPressedImage->Clear(255, 0, 0);
+  RecordingWidget screen(&app);
+  screen.SetRect(0, 0, 240, 320);
+
+  app.fullRedraw = 0;
+  EXPECT_TRUE(app.OnPointer(230, 10, PointerDown));
+  EXPECT_EQ(app.closeCornerPressed, 1);
+  EXPECT_EQ(app.fullRedraw, 1);
+  app.DrawCloseCorner();
+  const auto* pixels = static_cast<const uint16_t*>(app.backBuffer->Pixels());
+  EXPECT_EQ(pixels[5 * 240 + 235], 0xF800);  // the pressed image at the top right
+  EXPECT_EQ(pixels[5 * 240 + 215], 0);
+
+  // Leaving the corner cancels: everything is swallowed until the up.
+  app.OnPointer(100, 100, PointerMove);
+  EXPECT_TRUE(app.OnPointer(100, 100, PointerUp));
+  EXPECT_EQ(app.closeCornerPressed, 0);
+  EXPECT_EQ(app.quitRequest, 0);
+  EXPECT_TRUE(screen.pointers.empty());
+
+  app.OnPointer(230, 10, PointerDown);
+  EXPECT_TRUE(app.OnPointer(235, 15, PointerUp));
+  EXPECT_EQ(app.quitRequest, 1);
+  EXPECT_EQ(app.exitMode, ExitCloseCorner);
+  EXPECT_TRUE(screen.pointers.empty());
+}
+
 }  // namespace

@@ -107,7 +107,29 @@ TEST(HeadlessAudioTest, AutoPlayFollowsTheClock) {
   out->Write(&b);
   h.AdvanceTime(49);
   EXPECT_TRUE(r.done.empty());
-  h.Sleep(1);
+  h.Sleep(1);  // the sleeper may hold the sound lock: nothing is played inside
+  EXPECT_TRUE(r.done.empty());
+  h.SetTimer(1, 1);
+  host::Event e;
+  ASSERT_TRUE(h.GetEvent(e));  // the slept millisecond is played here
+  EXPECT_EQ(r.done.size(), 1u);
+}
+
+TEST(HeadlessAudioTest, BusyWaitForADoneNoticeEnds) {
+  // Closing a sound device: a stop request, then Sleep(0) until the next done
+  // notice arrives.
+  HeadlessHost h;
+  h.SetAudioAutoPlay(true);
+  Recorder r;
+  auto out = h.OpenWaveOut(22050, 16, 1, OnDone, &r);
+  std::vector<int16_t> a(496, 1);
+  WaveBuffer b = Buffer(a);
+  out->Write(&b);
+  int yields = 0;
+  while (r.done.empty() && yields < 1000000) {
+    h.Sleep(0);
+    ++yields;
+  }
   EXPECT_EQ(r.done.size(), 1u);
 }
 

@@ -84,7 +84,8 @@ TEST_F(HeadlessFilesTest, PredicateSeesTheOpenedPath) {
         return op == FileOp::Read && path.find("data.bin") != std::string::npos;
       },
       EIO);
-  host::FileHandle* data = host_.OpenFile(folder_.Engine("data.bin"), FileMode::OpenExisting, false);
+  host::FileHandle* data =
+      host_.OpenFile(folder_.Engine("data.bin"), FileMode::OpenExisting, false);
   host::FileHandle* other =
       host_.OpenFile(folder_.Engine("other.bin"), FileMode::OpenExisting, false);
   ASSERT_NE(data, nullptr);

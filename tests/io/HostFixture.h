@@ -32,9 +32,7 @@ class HostFixture : public ::testing::Test {
 
   std::string HostPath(const std::string& name) const { return (folder_ / name).string(); }
   // The engine's form of a file in the scratch folder.
-  String EnginePath(const std::string& name) const {
-    return String(EngineText(name).c_str());
-  }
+  String EnginePath(const std::string& name) const { return String(EngineText(name).c_str()); }
   std::string EngineText(const std::string& name) const {
     return host::EnginePathFromHost(HostPath(name));
   }
@@ -42,7 +40,8 @@ class HostFixture : public ::testing::Test {
 
   void WriteHostFile(const std::string& name, const std::vector<uint8_t>& bytes) const {
     std::ofstream out(HostPath(name), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
   void WriteHostFile(const std::string& name, const std::string& text) const {
     WriteHostFile(name, std::vector<uint8_t>(text.begin(), text.end()));

@@ -237,6 +237,17 @@ const std::vector<ArchiveCase>& Cases() {
          });
        },
        kPakDone, {{"Data\\pattern.bin", kPakDone, kPakBadData, {}}}},
+      {"stored data running into the directory, both sizes agreeing",
+       [] {
+         ZipWriter zip;
+         zip.AddStored("last.txt", kText);
+         std::vector<uint8_t> bytes = zip.Finish();
+         const uint32_t size = static_cast<uint32_t>(kText.size()) + 20;
+         Put32At(bytes, zip.GetLayout().localHeaders[0] + kLocalCompressedSize, size);
+         Put32At(bytes, zip.GetLayout().centralHeaders[0] + kCentralUncompressed, size);
+         return bytes;
+       },
+       kPakDone, {{"last.txt", kPakDone, kPakBadData, {}}}},
       {"a deflated member that does not fill its size",
        [] {
          return Patched([](auto& b, auto& l) {

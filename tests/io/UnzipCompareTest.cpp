@@ -92,8 +92,8 @@ class UnzipCompareTest : public HostFixture {
       EXPECT_EQ(name.CStr(), expected);
       EXPECT_EQ(size, listed[i].size) << expected;
 
-      const std::string unzipped = RunCommand(std::string(BRASTLE_UNZIP) + " -p " + Quote(path) + " " +
-                                       Quote(Pattern(listed[i].name)));
+      const std::string unzipped = RunCommand(std::string(BRASTLE_UNZIP) + " -p " + Quote(path) +
+                                              " " + Quote(Pattern(listed[i].name)));
       Extracted ours = ExtractByName(archive, name.CStr());
       ASSERT_EQ(ours.extract, kPakDone) << expected;
       EXPECT_EQ(std::string(ours.bytes.begin(), ours.bytes.end()), unzipped) << expected;
@@ -114,8 +114,8 @@ TEST_F(UnzipCompareTest, SlashNamesAndEdgeMembers) {
 
 TEST_F(UnzipCompareTest, UnzipAcceptsTheDemoArchive) {
   WriteHostFile(kDemoArchiveName, BuildDemoArchive());
-  const std::string out = RunCommand(std::string(BRASTLE_UNZIP) + " -t " +
-                              Quote(HostPath(kDemoArchiveName)) + " 2>&1");
+  const std::string out =
+      RunCommand(std::string(BRASTLE_UNZIP) + " -t " + Quote(HostPath(kDemoArchiveName)) + " 2>&1");
   EXPECT_NE(out.find("No errors detected"), std::string::npos) << out;
 }
 

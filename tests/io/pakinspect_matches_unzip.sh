@@ -20,25 +20,27 @@ cmp "$WORK/ours.txt" "$WORK/theirs.txt"
 "$PAKINSPECT" "$ARCHIVE" -x 'Settings\readme.txt' -o "$WORK/readme.ours"
 "$UNZIP" -p "$ARCHIVE" 'Settings\\readme.txt' > "$WORK/readme.theirs"
 cmp "$WORK/readme.ours" "$WORK/readme.theirs"
-"$PAKINSPECT" "$ARCHIVE" -x 'Settings/credits.txt' | cmp - "$WORK/credits.theirs" 2>/dev/null ||
-  { "$UNZIP" -p "$ARCHIVE" 'Settings\\credits.txt' > "$WORK/credits.theirs";
-    "$PAKINSPECT" "$ARCHIVE" -x 'Settings/credits.txt' | cmp - "$WORK/credits.theirs"; }
+"$UNZIP" -p "$ARCHIVE" 'Settings\\credits.txt' > "$WORK/credits.theirs"
+"$PAKINSPECT" "$ARCHIVE" -x 'Settings/credits.txt' > "$WORK/credits.ours"
+cmp "$WORK/credits.ours" "$WORK/credits.theirs"
 
 "$PAKINSPECT" "$ARCHIVE" -a "$WORK/ours"
 # unzip turns the backslashes of an MS-DOS archive into folders as well.
 "$UNZIP" -qq -o "$ARCHIVE" -d "$WORK/theirs" 2>/dev/null || true
 diff -r "$WORK/ours" "$WORK/theirs"
 
+# expect_failure RESULT COMMAND...: a non-zero exit that names the PakResult.
 expect_failure() {
+  result=$1
+  shift
   if "$@" > "$WORK/out.txt" 2> "$WORK/err.txt"; then
     echo "expected a failure: $*" >&2
     exit 1
   fi
-  grep -q "PakResult" "$WORK/err.txt" || { cat "$WORK/err.txt" >&2; exit 1; }
+  grep -q "PakResult $result " "$WORK/err.txt" || { cat "$WORK/err.txt" >&2; exit 1; }
 }
 head -c 100 "$ARCHIVE" > "$WORK/truncated.pak"
-expect_failure "$PAKINSPECT" "$WORK/truncated.pak"
-expect_failure "$PAKINSPECT" "$WORK/missing.pak"
-expect_failure "$PAKINSPECT" "$ARCHIVE" -x 'settings\readme.txt'
-grep -q "PakResult -4" "$WORK/err.txt" && exit 1
+expect_failure -4 "$PAKINSPECT" "$WORK/truncated.pak"
+expect_failure -4 "$PAKINSPECT" "$WORK/missing.pak"
+expect_failure 0 "$PAKINSPECT" "$ARCHIVE" -x 'settings\readme.txt'
 echo "pakinspect agrees with unzip"

@@ -24,8 +24,8 @@ std::vector<uint8_t> Credits() {
   std::string text;
   char line[96];
   for (int i = 0; i < 600; ++i) {
-    std::snprintf(line, sizeof line, "%04d;Commander %c%c;rank %d;score %d\r\n", i,
-                  'A' + i % 26, 'a' + (i * 7) % 26, i % 9, (i * 7919) % 100000);
+    std::snprintf(line, sizeof line, "%04d;Commander %c%c;rank %d;score %d\r\n", i, 'A' + i % 26,
+                  'a' + (i * 7) % 26, i % 9, (i * 7919) % 100000);
     text += line;
   }
   return Bytes(text);
@@ -53,8 +53,8 @@ std::vector<uint8_t> Gradient() {
   out.reserve(width * height * 2);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      uint16_t pixel = static_cast<uint16_t>((x * 31 / width) << 11 | (y * 63 / height) << 5 |
-                                             ((x + y) & 31));
+      uint16_t pixel =
+          static_cast<uint16_t>((x * 31 / width) << 11 | (y * 63 / height) << 5 | ((x + y) & 31));
       out.push_back(static_cast<uint8_t>(pixel));
       out.push_back(static_cast<uint8_t>(pixel >> 8));
     }
@@ -111,6 +111,7 @@ std::vector<CorpusFile> BuildFuzzCorpus() {
   }
   std::vector<uint8_t> demo = BuildDemoArchive();
   corpus.push_back({"demo.pak", demo});
-  corpus.push_back({"truncated.pak", std::vector<uint8_t>(demo.begin(), demo.begin() + demo.size() / 2)});
+  corpus.push_back(
+      {"truncated.pak", std::vector<uint8_t>(demo.begin(), demo.begin() + demo.size() / 2)});
   return corpus;
 }
