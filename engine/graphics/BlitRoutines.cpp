@@ -16,6 +16,12 @@ void BlitOpaqueWords(const SurfaceView& s, const SurfaceView& d, int x, int y, i
   const int n = clip.colEnd - clip.colBegin;
   const bool mirrorX = (flip & 1) != 0;
   const bool mirrorY = (flip & 2) != 0;
+  if (!mirrorX && !mirrorY && n == s.width && n == d.width) {
+    // Whole rows on both sides: one block.
+    std::memmove(d.WordRow(y + clip.rowBegin), s.WordRow(crop.rowStart + clip.rowBegin),
+                 static_cast<size_t>(clip.rowEnd - clip.rowBegin) * n * 2);
+    return;
+  }
   for (int i = clip.rowBegin; i < clip.rowEnd; ++i) {
     const uint16_t* from = s.WordRow(mirrorY ? s.height - 1 - i : crop.rowStart + i);
     uint16_t* to = d.WordRow(y + i) + x + clip.colBegin;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/graphics/RowKernels.h"
 #include "engine/graphics/Surface.h"
 #include "engine/graphics/SurfaceRoutines.h"
 
@@ -12,7 +13,7 @@ long PixelCount(const SurfaceView& v) { return static_cast<long>(v.width) * v.he
 void FillWords(Surface* surface, uint16_t colour) {
   SurfaceView v = surface->View();
   if (!v.pixels || v.bytesPerPixel != 2) return;
-  std::fill_n(v.Words(), PixelCount(v), colour);
+  FillRow16(v.Words(), PixelCount(v), colour);
 }
 
 void FillBytes(Surface* surface, int r, int g, int b, int bytesPerPixel) {
@@ -37,7 +38,7 @@ void Fill444(Surface* surface, int r, int g, int b) {
   if (!v.pixels || v.bytesPerPixel != 2) return;
   // Written as pairs of pixels: an odd last pixel keeps its value.
   long pairs = PixelCount(v) / 2;
-  std::fill_n(v.Words(), pairs * 2, Pack444(r, g, b));
+  FillRow16(v.Words(), pairs * 2, Pack444(r, g, b));
 }
 
 void Fill24(Surface* surface, int r, int g, int b) { FillBytes(surface, r, g, b, 3); }

@@ -1,4 +1,7 @@
 // Nearest-neighbour scaled draws of every format.
+#include <cstring>
+#include <vector>
+
 #include "engine/graphics/RowKernels.h"
 #include "engine/graphics/ScaledWalk.h"
 #include "engine/graphics/Surface.h"
@@ -9,16 +12,31 @@ namespace {
 constexpr AlphaRule kScaledRule = {0, 0, 255};
 constexpr int kChunk = 256;
 
-// Gathers count source pixels (and alpha bytes) of one row, column by column.
-template <class T>
-void GatherRow(const ScaledWalk& walk, const T* row, int64_t position, int count, T* out) {
-  if (!walk.mirrorX) {
-    for (int i = 0; i < count; ++i, position += walk.stepX) out[i] = row[position >> 8];
-  } else {
-    for (int i = 0; i < count; ++i, position += walk.stepX) {
-      out[i] = row[walk.mirrorBaseX - (position >> 8)];
+// Source column of every drawn destination column, computed once per draw.
+class ColumnTable {
+ public:
+  ColumnTable(const ScaledWalk& walk, int n) {
+    if (n > kInline) {
+      heap_.resize(n);
+      columns_ = heap_.data();
+    }
+    int64_t position = walk.startX;
+    for (int i = 0; i < n; ++i, position += walk.stepX) {
+      columns_[i] = static_cast<int>(walk.SourceColumn(position));
     }
   }
+  const int* data() const { return columns_; }
+
+ private:
+  static constexpr int kInline = 1024;
+  int inline_[kInline];
+  std::vector<int> heap_;
+  int* columns_ = inline_;
+};
+
+template <class T>
+void Gather(const T* row, const int* columns, int count, T* out) {
+  for (int i = 0; i < count; ++i) out[i] = row[columns[i]];
 }
 
 void ApplyDefaults(const SurfaceView& s, int& w, int& h, int& sw, int& sh) {
@@ -46,31 +64,39 @@ void BlitScaledWords(const Surface* src, Surface* dst, int x, int y, int w, int 
   const int opaqueAlpha = EffectiveAlpha(255, row.offset, kScaledRule);
   if (!s.alpha && opaqueAlpha == 0) return;
   const int n = walk.colEnd - walk.colBegin;
+  const ColumnTable columns(walk, n);
   uint16_t pixelChunk[kChunk];
   uint8_t alphaChunk[kChunk];
   int64_t positionY = walk.startY;
+  int copiedRow = -1;  // the last row copied opaque, with its source row
+  int copiedFrom = -1;
   for (int r = walk.rowBegin; r < walk.rowEnd; ++r, positionY += walk.stepY) {
     const int v = static_cast<int>(walk.SourceRow(positionY));
     const uint16_t* srcRow = s.WordRow(v);
     const uint8_t* alphaRow = s.AlphaRow(v);
     uint16_t* out = d.WordRow(r) + walk.colBegin;
     if (!alphaRow && opaqueAlpha == 256) {
-      GatherRow(walk, srcRow, walk.startX, n, out);
+      if (v == copiedFrom) {
+        // A stretched picture repeats its rows: copy the one just drawn.
+        std::memcpy(out, d.WordRow(copiedRow) + walk.colBegin, static_cast<size_t>(n) * 2);
+      } else {
+        Gather(srcRow, columns.data(), n, out);
+      }
+      copiedRow = r;
+      copiedFrom = v;
       continue;
     }
     row.alpha = nullptr;
     row.constantAlpha = opaqueAlpha;
-    int64_t positionX = walk.startX;
     for (int done = 0; done < n; done += kChunk) {
       int count = std::min(kChunk, n - done);
-      GatherRow(walk, srcRow, positionX, count, pixelChunk);
+      Gather(srcRow, columns.data() + done, count, pixelChunk);
       if (alphaRow) {
-        GatherRow(walk, alphaRow, positionX, count, alphaChunk);
+        Gather(alphaRow, columns.data() + done, count, alphaChunk);
         row.alpha = alphaChunk;
       }
       row.pixels = pixelChunk;
       CombineRow<L, BlendRule::Split>(out + done, row, count);
-      positionX += walk.stepX * count;
     }
   }
 }

@@ -107,6 +107,11 @@ void CopySubRect16(const Surface* src, Surface* dst, int x, int y, int w, int h,
   SubRectJob job;
   if (!PrepareSubRect(src, dst, x, y, w, h, sx, sy, job)) return;
   const SubRectClip& c = job.clip;
+  if (c.cols == job.s.width && c.cols == job.d.width) {
+    std::memmove(job.d.WordRow(c.dstRow), job.s.WordRow(c.srcRow),
+                 static_cast<size_t>(c.rows) * c.cols * 2);
+    return;
+  }
   for (int r = 0; r < c.rows; ++r) {
     std::memmove(job.d.WordRow(c.dstRow + r) + c.dstCol, job.s.WordRow(c.srcRow + r) + c.srcCol,
                  static_cast<size_t>(c.cols) * 2);

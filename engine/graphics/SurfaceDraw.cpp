@@ -32,7 +32,7 @@ template <class L>
 void ColourRun(uint16_t* out, int n, int r, int g, int b, int alpha) {
   uint16_t colour = L::PackColour(r, g, b);
   if (alpha >= 255) {
-    std::fill_n(out, n, colour);
+    FillRow16(out, n, colour);
     return;
   }
   RowSource row;
@@ -159,9 +159,14 @@ void Surface::FillRect(int x, int y, int w, int h, int r, int g, int b) {
   int x0, y0, x1, y1;
   if (!PlaceRect(this, x, y, w, h, x0, y0, x1, y1) || x0 >= x1) return;
   SurfaceView v = View();
+  if (bytesPerPixel == 2 && x0 == 0 && x1 == bufferWidth) {
+    FillRow16(v.WordRow(y0), static_cast<long>(y1 - y0) * bufferWidth,
+              PackColour(pixelFormat, r, g, b));
+    return;
+  }
   for (int row = y0; row < y1; ++row) {
     if (bytesPerPixel == 2) {
-      std::fill(v.WordRow(row) + x0, v.WordRow(row) + x1, PackColour(pixelFormat, r, g, b));
+      FillRow16(v.WordRow(row) + x0, x1 - x0, PackColour(pixelFormat, r, g, b));
     } else {
       uint8_t* p = v.ByteRow(row) + static_cast<long>(x0) * bytesPerPixel;
       for (int c = x0; c < x1; ++c, p += bytesPerPixel) {

@@ -1,0 +1,75 @@
+// The AVX2 form of the RGB565 row kernel, 16 pixels at a time. Only this
+// file's functions are compiled for AVX2, and they run only on processors that
+// report it, so the rest of the program stays plain x86-64.
+#include "engine/graphics/RowKernels.h"
+
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+
+bool RowKernelsHaveAvx2() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has;
+}
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+namespace {
+
+struct Avx2Ops {
+  using V = __m256i;
+  static constexpr int kLanes = 16;
+  static V Set(int v) { return _mm256_set1_epi16(static_cast<short>(v)); }
+  static V Load(const uint16_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
+  static void Store(uint16_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
+  static V LoadAlpha(const uint8_t* p) {
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+  }
+  static V Add(V a, V b) { return _mm256_add_epi16(a, b); }
+  static V Sub(V a, V b) { return _mm256_sub_epi16(a, b); }
+  static V And(V a, V b) { return _mm256_and_si256(a, b); }
+  static V Or(V a, V b) { return _mm256_or_si256(a, b); }
+  static V AndNot(V a, V b) { return _mm256_andnot_si256(a, b); }
+  static V CmpGt(V a, V b) { return _mm256_cmpgt_epi16(a, b); }
+  static V CmpEq(V a, V b) { return _mm256_cmpeq_epi16(a, b); }
+  static V Min(V a, V b) { return _mm256_min_epi16(a, b); }
+  static V MulLo(V a, V b) { return _mm256_mullo_epi16(a, b); }
+  template <int k> static V Srli(V a) { return _mm256_srli_epi16(a, k); }
+  template <int k> static V Slli(V a) { return _mm256_slli_epi16(a, k); }
+  template <int k> static V Srai(V a) { return _mm256_srai_epi16(a, k); }
+  static bool AllZero(V a) { return _mm256_testz_si256(a, a) != 0; }
+  static bool AllEqual(V a, V b) { return _mm256_movemask_epi8(_mm256_cmpeq_epi16(a, b)) == -1; }
+};
+
+#include "engine/graphics/VectorRowKernel.inc"
+
+}  // namespace
+
+template <BlendRule R>
+void CombineRow565Avx2(uint16_t* dst, const RowSource& src, int n) {
+  VectorRow565ByKind<Avx2Ops, R>(dst, src, n);
+}
+
+#pragma GCC pop_options
+
+template void CombineRow565Avx2<BlendRule::Linear>(uint16_t*, const RowSource&, int);
+template void CombineRow565Avx2<BlendRule::Split>(uint16_t*, const RowSource&, int);
+template void CombineRow565Avx2<BlendRule::AddSaturate>(uint16_t*, const RowSource&, int);
+
+#elif defined(__SSE2__)
+
+bool RowKernelsHaveAvx2() { return false; }
+
+template <BlendRule R>
+void CombineRow565Avx2(uint16_t* dst, const RowSource& src, int n) {
+  CombineRow565Sse2<R>(dst, src, n);
+}
+
+template void CombineRow565Avx2<BlendRule::Linear>(uint16_t*, const RowSource&, int);
+template void CombineRow565Avx2<BlendRule::Split>(uint16_t*, const RowSource&, int);
+template void CombineRow565Avx2<BlendRule::AddSaturate>(uint16_t*, const RowSource&, int);
+
+#endif

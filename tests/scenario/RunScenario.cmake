@@ -1,0 +1,12 @@
+# Runs one scenario script with a fresh save folder and checks the exit code.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/save)
+set(ENV{BRASTLE_PROGRAM_DIR} ${PROGRAM_DIR})
+set(ENV{BRASTLE_SAVE_DIR} ${WORK}/save)
+execute_process(COMMAND ${RUNNER} ${SCRIPT} WORKING_DIRECTORY ${WORK} RESULT_VARIABLE code)
+if(NOT code EQUAL EXPECTED)
+  message(FATAL_ERROR "exit code ${code}, expected ${EXPECTED}")
+endif()
+if(NOT EXISTS ${WORK}/save/global.opt AND EXPECTED EQUAL 0)
+  message(FATAL_ERROR "the options file was not written at exit")
+endif()
