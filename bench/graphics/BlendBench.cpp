@@ -1,5 +1,4 @@
 // RGB565 source with an 8-bit alpha plane blended onto RGB565, full picture.
-#include <cstring>
 
 #include "bench/graphics/BenchImages.h"
 #include "engine/graphics/RowKernels.h"
@@ -8,8 +7,7 @@ namespace {
 
 using namespace bench_images;
 
-void BM_Blend_SurfaceBlit(benchmark::State& state) {
-  auto pattern = static_cast<AlphaPattern>(state.range(0));
+void BM_Blend_SurfaceBlit(benchmark::State& state, AlphaPattern pattern) {
   auto src = MakeImage(kWidth, kHeight, pattern, 1);
   auto dst = MakeImage(kWidth, kHeight, AlphaPattern::None, 2);
   for (auto _ : state) {
@@ -18,14 +16,11 @@ void BM_Blend_SurfaceBlit(benchmark::State& state) {
   }
   CountPixels(state, kWidth * kHeight);
 }
-BENCHMARK(BM_Blend_SurfaceBlit)
-    ->ArgName("sprite")
-    ->Arg(static_cast<int>(AlphaPattern::Random))
-    ->Arg(static_cast<int>(AlphaPattern::Sprite));
+BENCHMARK_CAPTURE(BM_Blend_SurfaceBlit, random_alpha, AlphaPattern::Random);
+BENCHMARK_CAPTURE(BM_Blend_SurfaceBlit, sprite_alpha, AlphaPattern::Sprite);
 
 // The same rule, one pixel at a time: what the vector kernel is measured against.
-void BM_Blend_ScalarRule(benchmark::State& state) {
-  auto pattern = static_cast<AlphaPattern>(state.range(0));
+void BM_Blend_ScalarRule(benchmark::State& state, AlphaPattern pattern) {
   auto src = MakeImage(kWidth, kHeight, pattern, 1);
   auto dst = MakeImage(kWidth, kHeight, AlphaPattern::None, 2);
   RowSource row;
@@ -39,13 +34,10 @@ void BM_Blend_ScalarRule(benchmark::State& state) {
   }
   CountPixels(state, kWidth * kHeight);
 }
-BENCHMARK(BM_Blend_ScalarRule)
-    ->ArgName("sprite")
-    ->Arg(static_cast<int>(AlphaPattern::Random))
-    ->Arg(static_cast<int>(AlphaPattern::Sprite));
+BENCHMARK_CAPTURE(BM_Blend_ScalarRule, random_alpha, AlphaPattern::Random);
+BENCHMARK_CAPTURE(BM_Blend_ScalarRule, sprite_alpha, AlphaPattern::Sprite);
 
-void BM_Blend_Pixman(benchmark::State& state) {
-  auto pattern = static_cast<AlphaPattern>(state.range(0));
+void BM_Blend_Pixman(benchmark::State& state, AlphaPattern pattern) {
   auto src = MakeImage(kWidth, kHeight, pattern, 1);
   auto dst = MakeImage(kWidth, kHeight, AlphaPattern::None, 2);
   pixman_image_t* s = PixmanPixels(*src);
@@ -60,9 +52,45 @@ void BM_Blend_Pixman(benchmark::State& state) {
   pixman_image_unref(d);
   CountPixels(state, kWidth * kHeight);
 }
-BENCHMARK(BM_Blend_Pixman)
-    ->ArgName("sprite")
-    ->Arg(static_cast<int>(AlphaPattern::Random))
-    ->Arg(static_cast<int>(AlphaPattern::Sprite));
+BENCHMARK_CAPTURE(BM_Blend_Pixman, random_alpha, AlphaPattern::Random);
+BENCHMARK_CAPTURE(BM_Blend_Pixman, sprite_alpha, AlphaPattern::Sprite);
+
+// The game's way: many small sprites. 64 x 64 sprites with soft edges, one
+// per 64-pixel cell of the screen, each drawn by its own call.
+constexpr int kSprite = 64;
+
+void BM_Blend_SpritesSurface(benchmark::State& state) {
+  auto sprite = MakeImage(kSprite, kSprite, AlphaPattern::Sprite, 1);
+  auto dst = MakeImage(kWidth, kHeight, AlphaPattern::None, 2);
+  for (auto _ : state) {
+    for (int y = 0; y + kSprite <= kHeight; y += kSprite) {
+      for (int x = 0; x + kSprite <= kWidth; x += kSprite) sprite->Blit(dst.get(), x, y, 0, 0, 0);
+    }
+    benchmark::ClobberMemory();
+  }
+  CountPixels(state, static_cast<long>(kWidth / kSprite) * (kHeight / kSprite) * kSprite * kSprite);
+}
+BENCHMARK(BM_Blend_SpritesSurface);
+
+void BM_Blend_SpritesPixman(benchmark::State& state) {
+  auto sprite = MakeImage(kSprite, kSprite, AlphaPattern::Sprite, 1);
+  auto dst = MakeImage(kWidth, kHeight, AlphaPattern::None, 2);
+  pixman_image_t* s = PixmanPixels(*sprite);
+  pixman_image_t* m = PixmanAlpha(*sprite);
+  pixman_image_t* d = PixmanPixels(*dst);
+  for (auto _ : state) {
+    for (int y = 0; y + kSprite <= kHeight; y += kSprite) {
+      for (int x = 0; x + kSprite <= kWidth; x += kSprite) {
+        pixman_image_composite32(PIXMAN_OP_OVER, s, m, d, 0, 0, 0, 0, x, y, kSprite, kSprite);
+      }
+    }
+    benchmark::ClobberMemory();
+  }
+  pixman_image_unref(s);
+  pixman_image_unref(m);
+  pixman_image_unref(d);
+  CountPixels(state, static_cast<long>(kWidth / kSprite) * (kHeight / kSprite) * kSprite * kSprite);
+}
+BENCHMARK(BM_Blend_SpritesPixman);
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Opaque copy of a full 480 x 800 RGB565 picture.
+// Opaque copy of a full 480 x 800 RGB565 picture. BM_Copy_Memcpy is the
+// memory-bandwidth limit every other file compares with.
 #include <cstring>
 
 #include "bench/graphics/BenchImages.h"

@@ -1,6 +1,5 @@
 // Nearest-neighbour 2x stretch of a 240 x 400 RGB565 picture onto 480 x 800.
-#include <cstring>
-
+// The bandwidth limit is BM_Copy_Memcpy (the same destination bytes).
 #include "bench/graphics/BenchImages.h"
 
 namespace {
@@ -10,19 +9,7 @@ using namespace bench_images;
 constexpr int kSourceWidth = kWidth / 2;
 constexpr int kSourceHeight = kHeight / 2;
 
-void BM_Scaled_Memcpy(benchmark::State& state) {
-  auto src = MakeImage(kWidth, kHeight, AlphaPattern::None, 1);
-  auto dst = MakeImage(kWidth, kHeight, AlphaPattern::None, 2);
-  for (auto _ : state) {
-    std::memcpy(dst->Pixels(), src->Pixels(), kWidth * kHeight * 2);
-    benchmark::ClobberMemory();
-  }
-  CountPixels(state, kWidth * kHeight);
-}
-BENCHMARK(BM_Scaled_Memcpy);
-
-void BM_Scaled_Surface(benchmark::State& state) {
-  auto pattern = static_cast<AlphaPattern>(state.range(0));
+void BM_Scaled_Surface(benchmark::State& state, AlphaPattern pattern) {
   auto src = MakeImage(kSourceWidth, kSourceHeight, pattern, 1);
   auto dst = MakeImage(kWidth, kHeight, AlphaPattern::None, 2);
   for (auto _ : state) {
@@ -31,13 +18,10 @@ void BM_Scaled_Surface(benchmark::State& state) {
   }
   CountPixels(state, kWidth * kHeight);
 }
-BENCHMARK(BM_Scaled_Surface)
-    ->ArgName("alpha")
-    ->Arg(static_cast<int>(AlphaPattern::None))
-    ->Arg(static_cast<int>(AlphaPattern::Random));
+BENCHMARK_CAPTURE(BM_Scaled_Surface, opaque, AlphaPattern::None);
+BENCHMARK_CAPTURE(BM_Scaled_Surface, random_alpha, AlphaPattern::Random);
 
-void BM_Scaled_Pixman(benchmark::State& state) {
-  auto pattern = static_cast<AlphaPattern>(state.range(0));
+void BM_Scaled_Pixman(benchmark::State& state, AlphaPattern pattern) {
   auto src = MakeImage(kSourceWidth, kSourceHeight, pattern, 1);
   auto dst = MakeImage(kWidth, kHeight, AlphaPattern::None, 2);
   pixman_image_t* s = PixmanPixels(*src);
@@ -61,9 +45,7 @@ void BM_Scaled_Pixman(benchmark::State& state) {
   pixman_image_unref(d);
   CountPixels(state, kWidth * kHeight);
 }
-BENCHMARK(BM_Scaled_Pixman)
-    ->ArgName("alpha")
-    ->Arg(static_cast<int>(AlphaPattern::None))
-    ->Arg(static_cast<int>(AlphaPattern::Random));
+BENCHMARK_CAPTURE(BM_Scaled_Pixman, opaque, AlphaPattern::None);
+BENCHMARK_CAPTURE(BM_Scaled_Pixman, random_alpha, AlphaPattern::Random);
 
 }  // namespace

@@ -140,15 +140,18 @@ bool Widget::OnKey(int key, int down) {
   return focus->OnKey(key, down);
 }
 
-bool Widget::OnPointer(int px, int py, int kind) {
-  DispatchGuard guard;
+// The top-most visible child under the point takes the focus; a modal child
+// that is not hit swallows the event. Answers whether the event was taken and
+// leaves the hit child (or null) in target.
+bool Widget::FindPointerTarget(int px, int py, Widget*& target) {
+  target = nullptr;
   if (!visible) return false;
   for (int i = children.Count() - 1; i >= 0; --i) {
     Widget* child = children.Get(i);
     if (!child) continue;
     if (child->IsVisible() && child->HitTest(px, py)) {
       focus = child;
-      child->OnPointer(px, py, kind);
+      target = child;
       return true;
     }
     if (child->IsModal()) return true;
@@ -156,20 +159,20 @@ bool Widget::OnPointer(int px, int py, int kind) {
   return false;
 }
 
+bool Widget::OnPointer(int px, int py, int kind) {
+  DispatchGuard guard;
+  Widget* target;
+  if (!FindPointerTarget(px, py, target)) return false;
+  if (target) target->OnPointer(px, py, kind);
+  return true;
+}
+
 bool Widget::OnPointerEx(int px, int py, int a, int b) {
   DispatchGuard guard;
-  if (!visible) return false;
-  for (int i = children.Count() - 1; i >= 0; --i) {
-    Widget* child = children.Get(i);
-    if (!child) continue;
-    if (child->IsVisible() && child->HitTest(px, py)) {
-      focus = child;
-      child->OnPointerEx(px, py, a, b);
-      return true;
-    }
-    if (child->IsModal()) return true;
-  }
-  return false;
+  Widget* target;
+  if (!FindPointerTarget(px, py, target)) return false;
+  if (target) target->OnPointerEx(px, py, a, b);
+  return true;
 }
 
 bool Widget::AddChild(Widget* child) { return children.Append(child); }

@@ -138,6 +138,7 @@ class Widget {
   intptr_t pendingArg = 0;
 
  private:
+  bool FindPointerTarget(int px, int py, Widget*& target);
   bool MoveFocus(int key, int step);
   void Detach();
 };

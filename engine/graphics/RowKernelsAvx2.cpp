@@ -37,11 +37,16 @@ struct Avx2Ops {
   static V CmpEq(V a, V b) { return _mm256_cmpeq_epi16(a, b); }
   static V Min(V a, V b) { return _mm256_min_epi16(a, b); }
   static V MulLo(V a, V b) { return _mm256_mullo_epi16(a, b); }
+  static V MulHi(V a, V b) { return _mm256_mulhi_epi16(a, b); }
   template <int k> static V Srli(V a) { return _mm256_srli_epi16(a, k); }
   template <int k> static V Slli(V a) { return _mm256_slli_epi16(a, k); }
   template <int k> static V Srai(V a) { return _mm256_srai_epi16(a, k); }
   static bool AllZero(V a) { return _mm256_testz_si256(a, a) != 0; }
   static bool AllEqual(V a, V b) { return _mm256_movemask_epi8(_mm256_cmpeq_epi16(a, b)) == -1; }
+  template <BlendRule R>
+  static void Tail(uint16_t* dst, const RowSource& src, int n) {
+    CombineRow565Sse2<R>(dst, src, n);
+  }
 };
 
 #include "engine/graphics/VectorRowKernel.inc"

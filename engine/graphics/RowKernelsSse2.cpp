@@ -24,6 +24,7 @@ struct Sse2Ops {
   static V CmpEq(V a, V b) { return _mm_cmpeq_epi16(a, b); }
   static V Min(V a, V b) { return _mm_min_epi16(a, b); }
   static V MulLo(V a, V b) { return _mm_mullo_epi16(a, b); }
+  static V MulHi(V a, V b) { return _mm_mulhi_epi16(a, b); }
   template <int k> static V Srli(V a) { return _mm_srli_epi16(a, k); }
   template <int k> static V Slli(V a) { return _mm_slli_epi16(a, k); }
   template <int k> static V Srai(V a) { return _mm_srai_epi16(a, k); }
@@ -31,6 +32,10 @@ struct Sse2Ops {
     return _mm_movemask_epi8(_mm_cmpeq_epi16(a, _mm_setzero_si128())) == 0xFFFF;
   }
   static bool AllEqual(V a, V b) { return _mm_movemask_epi8(_mm_cmpeq_epi16(a, b)) == 0xFFFF; }
+  template <BlendRule R>
+  static void Tail(uint16_t* dst, const RowSource& src, int n) {
+    CombineRowScalar<Layout565, R>(dst, src, n);
+  }
 };
 
 #include "engine/graphics/VectorRowKernel.inc"

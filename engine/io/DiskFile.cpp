@@ -1,8 +1,6 @@
 #include "engine/io/DiskFile.h"
 
-#include <cstring>
 
-#include "engine/io/LittleEndian.h"
 #include "engine/platform/MessageBoxes.h"
 #include "host/host.h"
 
@@ -158,62 +156,6 @@ int32_t DiskFile::Write(const void* source, int32_t n) {
   position_ += static_cast<int32_t>(written);
   return static_cast<int32_t>(written);
 }
-
-int32_t DiskFile::TypedWrite(const uint8_t* bytes, int32_t n) {
-  if (!handle_) return -1;
-  return Write(bytes, n);
-}
-
-int32_t DiskFile::TypedRead(uint8_t* bytes, int32_t n) {
-  if (!handle_) return -1;
-  return Read(bytes, n);
-}
-
-int32_t DiskFile::WriteInt32(int32_t value) { return WriteUInt32(static_cast<uint32_t>(value)); }
-
-int32_t DiskFile::WriteUInt32(uint32_t value) {
-  uint8_t bytes[4];
-  StoreLe32(bytes, value);
-  return TypedWrite(bytes, 4);
-}
-
-int32_t DiskFile::WriteInt16(int32_t value) {
-  uint8_t bytes[2];
-  StoreLe16(bytes, static_cast<uint32_t>(value));
-  return TypedWrite(bytes, 2);
-}
-
-int32_t DiskFile::WriteByte(int32_t value) {
-  uint8_t byte = static_cast<uint8_t>(value);
-  return TypedWrite(&byte, 1);
-}
-
-// A short read leaves the bytes that did arrive in the low end of the value,
-// where a little-endian copy would have put them.
-int32_t DiskFile::ReadInt32(int32_t* destination) {
-  uint32_t value = 0;
-  int32_t got = ReadUInt32(&value);
-  if (got > 0) std::memcpy(destination, &value, static_cast<size_t>(got));
-  return got;
-}
-
-int32_t DiskFile::ReadUInt32(uint32_t* destination) {
-  uint8_t bytes[4] = {};
-  int32_t got = TypedRead(bytes, 4);
-  if (got == 4) *destination = LoadLe32(bytes);
-  else if (got > 0) std::memcpy(destination, bytes, static_cast<size_t>(got));
-  return got;
-}
-
-int32_t DiskFile::ReadInt16(int16_t* destination) {
-  uint8_t bytes[2] = {};
-  int32_t got = TypedRead(bytes, 2);
-  if (got == 2) *destination = static_cast<int16_t>(LoadLe16(bytes));
-  else if (got > 0) std::memcpy(destination, bytes, static_cast<size_t>(got));
-  return got;
-}
-
-int32_t DiskFile::ReadByte(uint8_t* destination) { return TypedRead(destination, 1); }
 
 void DiskFile::DeleteFile(const String& name) {
   if (!name.IsEmpty()) host::Get().DeleteFile(name.CStr());

@@ -27,14 +27,6 @@ class DiskFile : public File {
   int32_t Read(void* destination, int32_t n) override;
   int32_t Write(const void* source, int32_t n) override;
 
-  int32_t WriteInt32(int32_t value) override;
-  int32_t ReadInt32(int32_t* destination) override;
-  int32_t WriteUInt32(uint32_t value) override;
-  int32_t ReadUInt32(uint32_t* destination) override;
-  int32_t WriteByte(int32_t value) override;
-  int32_t ReadByte(uint8_t* destination) override;
-  int32_t WriteInt16(int32_t value) override;
-  int32_t ReadInt16(int16_t* destination) override;
   using File::ReadByte;
   using File::ReadInt16;
 
@@ -48,8 +40,6 @@ class DiskFile : public File {
   // Closes the handle and opens the kept name again, never emptying a file
   // that was created for writing.
   bool Reopen();
-  int32_t TypedWrite(const uint8_t* bytes, int32_t n);
-  int32_t TypedRead(uint8_t* bytes, int32_t n);
 
   host::FileHandle* handle_ = nullptr;
   String name_;

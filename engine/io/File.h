@@ -35,17 +35,19 @@ class File {
   virtual int32_t Read(void* destination, int32_t n) = 0;
   virtual int32_t Write(const void* source, int32_t n) = 0;
 
-  // Typed forms move exactly their width and answer the byte count or -1.
-  virtual int32_t WriteInt32(int32_t value) = 0;
-  virtual int32_t ReadInt32(int32_t* destination) = 0;
-  virtual int32_t WriteUInt32(uint32_t value) = 0;
-  virtual int32_t ReadUInt32(uint32_t* destination) = 0;
+  // Typed forms move exactly their width through Read and Write and answer
+  // the byte count or -1; a short read leaves the bytes that arrived in the
+  // low end of the value.
+  virtual int32_t WriteInt32(int32_t value);
+  virtual int32_t ReadInt32(int32_t* destination);
+  virtual int32_t WriteUInt32(uint32_t value);
+  virtual int32_t ReadUInt32(uint32_t* destination);
   // The low byte of value.
-  virtual int32_t WriteByte(int32_t value) = 0;
-  virtual int32_t ReadByte(uint8_t* destination) = 0;
+  virtual int32_t WriteByte(int32_t value);
+  virtual int32_t ReadByte(uint8_t* destination);
   // The low two bytes of value.
-  virtual int32_t WriteInt16(int32_t value) = 0;
-  virtual int32_t ReadInt16(int16_t* destination) = 0;
+  virtual int32_t WriteInt16(int32_t value);
+  virtual int32_t ReadInt16(int16_t* destination);
 
   // CRC-16 of the file's bytes from the current position against the low 16
   // bits of expected; rewinds to the start.

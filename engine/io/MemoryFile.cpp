@@ -5,7 +5,6 @@
 
 #include "engine/framework/EngineApp.h"
 #include "engine/io/DiskFile.h"
-#include "engine/io/LittleEndian.h"
 #include "engine/io/PakArchive.h"
 #include "engine/platform/EngineAlloc.h"
 #include "host/host.h"
@@ -137,56 +136,6 @@ int32_t MemoryFile::Write(const void* source, int32_t n) {
   std::memcpy(buffer_ + cursor_, source, static_cast<size_t>(n));
   cursor_ += n;
   return n;
-}
-
-// A partial value is possible at the end: the bytes left land where a
-// little-endian copy would put them.
-int32_t MemoryFile::TypedRead(void* destination, int32_t width) {
-  return Read(destination, width);
-}
-
-int32_t MemoryFile::ReadUInt32(uint32_t* destination) {
-  uint8_t bytes[4] = {};
-  int32_t got = TypedRead(bytes, 4);
-  if (got == 4) *destination = LoadLe32(bytes);
-  else if (got > 0) std::memcpy(destination, bytes, static_cast<size_t>(got));
-  return got;
-}
-
-int32_t MemoryFile::ReadInt32(int32_t* destination) {
-  uint32_t value = 0;
-  int32_t got = ReadUInt32(&value);
-  if (got > 0) std::memcpy(destination, &value, static_cast<size_t>(got));
-  return got;
-}
-
-int32_t MemoryFile::ReadInt16(int16_t* destination) {
-  uint8_t bytes[2] = {};
-  int32_t got = TypedRead(bytes, 2);
-  if (got == 2) *destination = static_cast<int16_t>(LoadLe16(bytes));
-  else if (got > 0) std::memcpy(destination, bytes, static_cast<size_t>(got));
-  return got;
-}
-
-int32_t MemoryFile::ReadByte(uint8_t* destination) { return TypedRead(destination, 1); }
-
-int32_t MemoryFile::WriteUInt32(uint32_t value) {
-  uint8_t bytes[4];
-  StoreLe32(bytes, value);
-  return Write(bytes, 4);
-}
-
-int32_t MemoryFile::WriteInt32(int32_t value) { return WriteUInt32(static_cast<uint32_t>(value)); }
-
-int32_t MemoryFile::WriteInt16(int32_t value) {
-  uint8_t bytes[2];
-  StoreLe16(bytes, static_cast<uint32_t>(value));
-  return Write(bytes, 2);
-}
-
-int32_t MemoryFile::WriteByte(int32_t value) {
-  uint8_t byte = static_cast<uint8_t>(value);
-  return Write(&byte, 1);
 }
 
 void MemoryFile::DeleteFile(const String& name) {

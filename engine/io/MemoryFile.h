@@ -29,14 +29,6 @@ class MemoryFile : public File {
   // All n bytes or -1.
   int32_t Write(const void* source, int32_t n) override;
 
-  int32_t WriteInt32(int32_t value) override;
-  int32_t ReadInt32(int32_t* destination) override;
-  int32_t WriteUInt32(uint32_t value) override;
-  int32_t ReadUInt32(uint32_t* destination) override;
-  int32_t WriteByte(int32_t value) override;
-  int32_t ReadByte(uint8_t* destination) override;
-  int32_t WriteInt16(int32_t value) override;
-  int32_t ReadInt16(int16_t* destination) override;
   using File::ReadByte;
   using File::ReadInt16;
 
@@ -63,7 +55,6 @@ class MemoryFile : public File {
   // Reads a member whole into a new buffer; the file holds nothing before.
   bool ExtractMember(PakArchive* archive, int32_t index);
   int32_t Left() const { return size_ - cursor_; }
-  int32_t TypedRead(void* destination, int32_t width);
   void DeleteTemporaryFile();
 
   uint8_t* buffer_ = nullptr;

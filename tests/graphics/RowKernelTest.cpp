@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "engine/graphics/RowKernels.h"
@@ -54,14 +55,22 @@ uint16_t Reference(BlendRule rule, const RowSource& src, int i, uint16_t d) {
   return static_cast<uint16_t>(out[0] << 11 | out[1] << 5 | out[2]);
 }
 
-// The vector kernel where the build has one, else the dispatching entry.
+enum class Kernel { Sse2, Avx2 };
+
+// False when this build or processor lacks that form.
 template <BlendRule R>
-void VectorRow(uint16_t* dst, const RowSource& src, int n) {
+bool VectorRow(Kernel kernel, uint16_t* dst, const RowSource& src, int n) {
 #if defined(BRASTLE_ROW_KERNELS_SSE2)
-  CombineRow565Simd<R>(dst, src, n);
-#else
-  CombineRow<Layout565, R>(dst, src, n);
+  if (kernel == Kernel::Sse2) {
+    CombineRow565Sse2<R>(dst, src, n);
+    return true;
+  }
+  if (kernel == Kernel::Avx2 && RowKernelsHaveAvx2()) {
+    CombineRow565Avx2<R>(dst, src, n);
+    return true;
+  }
 #endif
+  return false;
 }
 
 struct KernelCase {
@@ -72,13 +81,14 @@ struct KernelCase {
   AlphaRule thresholds;
 };
 
-class RowKernel : public testing::TestWithParam<KernelCase> {};
+class RowKernel : public testing::TestWithParam<std::tuple<Kernel, KernelCase>> {};
 
 TEST_P(RowKernel, VectorScalarAndRulesAgree) {
-  const KernelCase& k = GetParam();
+  const Kernel kernel = std::get<0>(GetParam());
+  const KernelCase& k = std::get<1>(GetParam());
   std::mt19937 random(1234);
   // 256 alpha bytes plus a tail that the vector loop leaves to scalar code.
-  const int n = 256 + 7;
+  const int n = 256 + 15;
   std::vector<uint16_t> pixels(n), dst(n);
   std::vector<uint8_t> alpha(n);
   for (int i = 0; i < n; ++i) {
@@ -110,20 +120,22 @@ TEST_P(RowKernel, VectorScalarAndRulesAgree) {
       src.constantAlpha = step;
     }
     std::vector<uint16_t> scalar = dst, vector = dst;
+    bool ran = false;
     switch (k.rule) {
       case BlendRule::Linear:
         CombineRowScalar<Layout565, BlendRule::Linear>(scalar.data(), src, n);
-        VectorRow<BlendRule::Linear>(vector.data(), src, n);
+        ran = VectorRow<BlendRule::Linear>(kernel, vector.data(), src, n);
         break;
       case BlendRule::Split:
         CombineRowScalar<Layout565, BlendRule::Split>(scalar.data(), src, n);
-        VectorRow<BlendRule::Split>(vector.data(), src, n);
+        ran = VectorRow<BlendRule::Split>(kernel, vector.data(), src, n);
         break;
       case BlendRule::AddSaturate:
         CombineRowScalar<Layout565, BlendRule::AddSaturate>(scalar.data(), src, n);
-        VectorRow<BlendRule::AddSaturate>(vector.data(), src, n);
+        ran = VectorRow<BlendRule::AddSaturate>(kernel, vector.data(), src, n);
         break;
     }
+    if (!ran) GTEST_SKIP() << "this processor lacks the kernel";
     for (int i = 0; i < n; ++i) {
       uint16_t expected = Reference(k.rule, src, i, dst[i]);
       ASSERT_EQ(scalar[i], expected) << "scalar, step " << step << " pixel " << i;
@@ -139,12 +151,13 @@ constexpr AlphaRule kTintRule = {10, 10, INT_MAX};
 
 INSTANTIATE_TEST_SUITE_P(
     Kernels, RowKernel,
-    testing::Values(
+    testing::Combine(testing::Values(Kernel::Sse2, Kernel::Avx2), testing::Values(
         KernelCase{BlendRule::Linear, RowSourceKind::Pixels, true, false, kBlitRule},
         KernelCase{BlendRule::Linear, RowSourceKind::Pixels, true, false, kSubRectRule},
         KernelCase{BlendRule::Linear, RowSourceKind::Pixels, true, false, kStoredRule},
         KernelCase{BlendRule::Linear, RowSourceKind::Pixels, false, false, kBlitRule},
         KernelCase{BlendRule::Linear, RowSourceKind::Pixels, false, true, kBlitRule},
+        KernelCase{BlendRule::Linear, RowSourceKind::Pixels, true, true, kSubRectRule},
         KernelCase{BlendRule::Linear, RowSourceKind::Colour, true, false, kBlitRule},
         KernelCase{BlendRule::Linear, RowSourceKind::Colour, false, true, kBlitRule},
         KernelCase{BlendRule::Linear, RowSourceKind::Colour, false, false, kBlitRule},
@@ -152,6 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
         KernelCase{BlendRule::Split, RowSourceKind::Pixels, true, false, kBlitRule},
         KernelCase{BlendRule::Split, RowSourceKind::Pixels, false, false, kBlitRule},
         KernelCase{BlendRule::AddSaturate, RowSourceKind::Pixels, true, false, kSubRectRule},
-        KernelCase{BlendRule::AddSaturate, RowSourceKind::Colour, false, false, kBlitRule}));
+        KernelCase{BlendRule::AddSaturate, RowSourceKind::Colour, false, false, kBlitRule},
+        KernelCase{BlendRule::AddSaturate, RowSourceKind::Pixels, true, false, kBlitRule})));
 
 }  // namespace
