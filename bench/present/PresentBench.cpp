@@ -13,25 +13,11 @@
 #include "engine/platform/Display.h"
 #include "engine/platform/PlatformState.h"
 #include "host/headless/HeadlessHost.h"
+#include "tests/support/StubApp.h"
 
 namespace {
 
-class BenchApp : public EngineApp {
- public:
-  BenchApp() { archivesOn = 0; }
-  bool Pause() override { return true; }
-  bool SetUpMetrics(int, int) override { return true; }
-  bool CreateOptions() override {
-    options = new (std::nothrow) EngineOptions();
-    return options != nullptr;
-  }
-  bool LoadFonts() override { return true; }
-  String GetImagesFolder() override { return String(); }
-  String GetSoundsFolder() override { return String(); }
-  String GetSaveFolder() override { return String("\\nonexistent\\"); }
-  String GetMainArchiveName() override { return String(); }
-  String GetSecondArchiveName() override { return String(); }
-};
+using BenchApp = DisplayStubApp;
 
 struct Screen {
   explicit Screen(int w, int h, const host::FrameBufferLayout* layout = nullptr) {

@@ -7,21 +7,14 @@
 #include <vector>
 
 #include "engine/framework/EngineApp.h"
+#include "tests/support/StubApp.h"
 #include "engine/framework/Widget.h"
 
 // The real application with the game's pure operations filled trivially.
-class TestApp : public EngineApp {
+class TestApp : public StubApp {
  public:
   TestApp() { SetApp(this); }
 
-  bool Pause() override { return true; }
-  bool CreateOptions() override { return false; }
-  bool LoadFonts() override { return true; }
-  String GetImagesFolder() override { return String(); }
-  String GetSoundsFolder() override { return String(); }
-  String GetSaveFolder() override { return String(); }
-  String GetMainArchiveName() override { return String(); }
-  String GetSecondArchiveName() override { return String(); }
 
   struct Command {
     Widget* sender;

@@ -2,16 +2,12 @@
 // all the file layer looks at.
 #pragma once
 
-#include "engine/framework/EngineApp.h"
+#include "tests/support/StubApp.h"
 
-class TestApp : public EngineApp {
+class TestApp : public StubApp {
  public:
-  bool Pause() override { return true; }
-  bool CreateOptions() override { return false; }
-  bool LoadFonts() override { return true; }
-  String GetImagesFolder() override { return String(); }
-  String GetSoundsFolder() override { return String(); }
-  String GetSaveFolder() override { return String(); }
-  String GetMainArchiveName() override { return String("_game_wmsp.pak"); }
-  String GetSecondArchiveName() override { return String("second.pak"); }
+  TestApp() {
+    mainArchiveName = "_game_wmsp.pak";
+    secondArchiveName = "second.pak";
+  }
 };

@@ -10,26 +10,11 @@
 #include "engine/graphics/Surface.h"
 #include "engine/platform/PlatformState.h"
 #include "host/headless/HeadlessHost.h"
+#include "tests/support/StubApp.h"
 
 namespace {
 
-// An application that needs no data: any size lays out, no archive is opened.
-class DisplayApp : public EngineApp {
- public:
-  DisplayApp() { archivesOn = 0; }
-  bool Pause() override { return true; }
-  bool SetUpMetrics(int, int) override { return true; }
-  bool CreateOptions() override {
-    options = new (std::nothrow) EngineOptions();
-    return options != nullptr;
-  }
-  bool LoadFonts() override { return true; }
-  String GetImagesFolder() override { return String(); }
-  String GetSoundsFolder() override { return String(); }
-  String GetSaveFolder() override { return String("\\nonexistent\\"); }
-  String GetMainArchiveName() override { return String(); }
-  String GetSecondArchiveName() override { return String(); }
-};
+using DisplayApp = DisplayStubApp;
 
 uint16_t Pack(int r, int g, int b) { return static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3)); }
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/framework/EngineApp.h"
+#include "tests/support/StubApp.h"
 
-class RecordingApp : public EngineApp {
+class RecordingApp : public StubApp {
  public:
   std::vector<std::string> calls;
   bool charAnswer = true;
@@ -49,13 +49,6 @@ class RecordingApp : public EngineApp {
     ++frames;
     return true;
   }
-  bool CreateOptions() override { return false; }
-  bool LoadFonts() override { return true; }
-  String GetImagesFolder() override { return String(); }
-  String GetSoundsFolder() override { return String(); }
-  String GetSaveFolder() override { return String(); }
-  String GetMainArchiveName() override { return String(); }
-  String GetSecondArchiveName() override { return String(); }
 
   std::string Joined() const {
     std::string out;
