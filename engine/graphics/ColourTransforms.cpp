@@ -90,8 +90,8 @@ void Surface::SetBrightness(int amount) {
   for (long i = 0; i < count; ++i) {
     uint16_t p = words[i];
     if (pixelFormat == kPixelFormat565) {
-      words[i] = Pack565(brighten((p >> 11) * 8), brighten((p >> 3) & 0xFC),
-                         brighten((p & 31) << 3));
+      words[i] =
+          Pack565(brighten((p >> 11) * 8), brighten((p >> 3) & 0xFC), brighten((p & 31) << 3));
     } else {
       words[i] = Pack444(brighten((p >> 4) & 0xF0), brighten(p & 0xF0), brighten((p & 15) << 4));
     }

@@ -61,13 +61,26 @@ void HslToRgb(int hue, int saturation, int lightness, int& r, int& g, int& b) {
     const double vsf = v * sv * fract;
     const double mid1 = m + vsf, mid2 = v - vsf;
     switch (sextant) {
-      case 0: red = v, green = mid1, blue = m; break;
-      case 1: red = mid2, green = v, blue = m; break;
-      case 2: red = m, green = v, blue = mid1; break;
-      case 3: red = m, green = mid2, blue = v; break;
-      case 4: red = mid1, green = m, blue = v; break;
-      case 5: red = v, green = m, blue = mid2; break;
-      default: break;
+      case 0:
+        red = v, green = mid1, blue = m;
+        break;
+      case 1:
+        red = mid2, green = v, blue = m;
+        break;
+      case 2:
+        red = m, green = v, blue = mid1;
+        break;
+      case 3:
+        red = m, green = mid2, blue = v;
+        break;
+      case 4:
+        red = mid1, green = m, blue = v;
+        break;
+      case 5:
+        red = v, green = m, blue = mid2;
+        break;
+      default:
+        break;
     }
   }
   r = ToByte(red);

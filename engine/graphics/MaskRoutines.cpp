@@ -59,8 +59,8 @@ void BlitMaskBytes(const Surface* src, Surface* dst, int r, int g, int b, int x,
 
 }  // namespace
 
-void BlitMask565(const Surface* src, Surface* dst, int r, int g, int b, int x, int y, int w,
-                 int h, int flip, int alphaOffset) {
+void BlitMask565(const Surface* src, Surface* dst, int r, int g, int b, int x, int y, int w, int h,
+                 int flip, int alphaOffset) {
   if (!src || !dst || alphaOffset < -255) return;
   if (src->IsColourKeyed()) {
     BlitMaskKey565(src, dst, r, g, b, x, y, w, h, flip, alphaOffset);
@@ -93,25 +93,25 @@ void BlitMaskKey565(const Surface* src, Surface* dst, int r, int g, int b, int x
                 });
 }
 
-void BlitMask555(const Surface* src, Surface* dst, int r, int g, int b, int x, int y, int w,
-                 int h, int flip, int alphaOffset) {
+void BlitMask555(const Surface* src, Surface* dst, int r, int g, int b, int x, int y, int w, int h,
+                 int flip, int alphaOffset) {
   if (!src || !dst || alphaOffset < -255) return;
   BlitMaskWords<Layout555>(src, dst, r, g, b, x, y, flip, alphaOffset);
 }
 
-void BlitMask444(const Surface* src, Surface* dst, int r, int g, int b, int x, int y, int w,
-                 int h, int flip, int alphaOffset) {
+void BlitMask444(const Surface* src, Surface* dst, int r, int g, int b, int x, int y, int w, int h,
+                 int flip, int alphaOffset) {
   if (!src || !dst || alphaOffset < -255) return;
   BlitMaskWords<Layout444>(src, dst, r, g, b, x, y, flip, alphaOffset);
 }
 
-void BlitMask24(const Surface* src, Surface* dst, int r, int g, int b, int x, int y, int w,
-                int h, int flip, int alphaOffset) {
+void BlitMask24(const Surface* src, Surface* dst, int r, int g, int b, int x, int y, int w, int h,
+                int flip, int alphaOffset) {
   BlitMaskBytes(src, dst, r, g, b, x, y, flip, alphaOffset, 3);
 }
 
-void BlitMask32(const Surface* src, Surface* dst, int r, int g, int b, int x, int y, int w,
-                int h, int flip, int alphaOffset) {
+void BlitMask32(const Surface* src, Surface* dst, int r, int g, int b, int x, int y, int w, int h,
+                int flip, int alphaOffset) {
   BlitMaskBytes(src, dst, r, g, b, x, y, flip, alphaOffset, 4);
 }
 

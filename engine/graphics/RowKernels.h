@@ -85,8 +85,9 @@ void CombineRow565Sse2(uint16_t* dst, const RowSource& src, int n);
 // Only to be called when RowKernelsHaveAvx2() answers true.
 template <BlendRule R>
 void CombineRow565Avx2(uint16_t* dst, const RowSource& src, int n);
-// Whether this processor runs the AVX2 form (asked once).
+// Whether this processor runs the AVX2 forms (asked once).
 bool RowKernelsHaveAvx2();
+void FillRow16Avx2(uint16_t* dst, long n, uint16_t value);
 #endif
 
 // n copies of one 16-bit value.

@@ -14,8 +14,12 @@ bool RowKernelsHaveAvx2() {
   return has;
 }
 
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 namespace {
 
@@ -38,9 +42,18 @@ struct Avx2Ops {
   static V Min(V a, V b) { return _mm256_min_epi16(a, b); }
   static V MulLo(V a, V b) { return _mm256_mullo_epi16(a, b); }
   static V MulHi(V a, V b) { return _mm256_mulhi_epi16(a, b); }
-  template <int k> static V Srli(V a) { return _mm256_srli_epi16(a, k); }
-  template <int k> static V Slli(V a) { return _mm256_slli_epi16(a, k); }
-  template <int k> static V Srai(V a) { return _mm256_srai_epi16(a, k); }
+  template <int k>
+  static V Srli(V a) {
+    return _mm256_srli_epi16(a, k);
+  }
+  template <int k>
+  static V Slli(V a) {
+    return _mm256_slli_epi16(a, k);
+  }
+  template <int k>
+  static V Srai(V a) {
+    return _mm256_srai_epi16(a, k);
+  }
   static bool AllZero(V a) { return _mm256_testz_si256(a, a) != 0; }
   static bool AllEqual(V a, V b) { return _mm256_movemask_epi8(_mm256_cmpeq_epi16(a, b)) == -1; }
   template <BlendRule R>
@@ -58,7 +71,25 @@ void CombineRow565Avx2(uint16_t* dst, const RowSource& src, int n) {
   VectorRow565ByKind<Avx2Ops, R>(dst, src, n);
 }
 
+void FillRow16Avx2(uint16_t* dst, long n, uint16_t value) {
+  const __m256i v = _mm256_set1_epi16(static_cast<short>(value));
+  long i = 0;
+  for (; i + 64 <= n; i += 64) {
+    __m256i* p = reinterpret_cast<__m256i*>(dst + i);
+    _mm256_storeu_si256(p, v);
+    _mm256_storeu_si256(p + 1, v);
+    _mm256_storeu_si256(p + 2, v);
+    _mm256_storeu_si256(p + 3, v);
+  }
+  for (; i + 16 <= n; i += 16) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), v);
+  for (; i < n; ++i) dst[i] = value;
+}
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 template void CombineRow565Avx2<BlendRule::Linear>(uint16_t*, const RowSource&, int);
 template void CombineRow565Avx2<BlendRule::Split>(uint16_t*, const RowSource&, int);
@@ -67,6 +98,10 @@ template void CombineRow565Avx2<BlendRule::AddSaturate>(uint16_t*, const RowSour
 #elif defined(__SSE2__)
 
 bool RowKernelsHaveAvx2() { return false; }
+
+void FillRow16Avx2(uint16_t* dst, long n, uint16_t value) {
+  for (long i = 0; i < n; ++i) dst[i] = value;
+}
 
 template <BlendRule R>
 void CombineRow565Avx2(uint16_t* dst, const RowSource& src, int n) {

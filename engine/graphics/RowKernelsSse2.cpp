@@ -1,4 +1,6 @@
 // The SSE2 form of the RGB565 row kernel (every x86-64 processor has it).
+#include <cstring>
+
 #include "engine/graphics/RowKernels.h"
 
 #if defined(__SSE2__)
@@ -25,9 +27,18 @@ struct Sse2Ops {
   static V Min(V a, V b) { return _mm_min_epi16(a, b); }
   static V MulLo(V a, V b) { return _mm_mullo_epi16(a, b); }
   static V MulHi(V a, V b) { return _mm_mulhi_epi16(a, b); }
-  template <int k> static V Srli(V a) { return _mm_srli_epi16(a, k); }
-  template <int k> static V Slli(V a) { return _mm_slli_epi16(a, k); }
-  template <int k> static V Srai(V a) { return _mm_srai_epi16(a, k); }
+  template <int k>
+  static V Srli(V a) {
+    return _mm_srli_epi16(a, k);
+  }
+  template <int k>
+  static V Slli(V a) {
+    return _mm_slli_epi16(a, k);
+  }
+  template <int k>
+  static V Srai(V a) {
+    return _mm_srai_epi16(a, k);
+  }
   static bool AllZero(V a) {
     return _mm_movemask_epi8(_mm_cmpeq_epi16(a, _mm_setzero_si128())) == 0xFFFF;
   }
@@ -52,6 +63,14 @@ template void CombineRow565Sse2<BlendRule::Split>(uint16_t*, const RowSource&, i
 template void CombineRow565Sse2<BlendRule::AddSaturate>(uint16_t*, const RowSource&, int);
 
 void FillRow16(uint16_t* dst, long n, uint16_t value) {
+  if ((value >> 8) == (value & 0xFF)) {
+    std::memset(dst, value & 0xFF, static_cast<size_t>(n) * 2);  // black, white, ...
+    return;
+  }
+  if (n >= 64 && RowKernelsHaveAvx2()) {
+    FillRow16Avx2(dst, n, value);
+    return;
+  }
   const __m128i v = _mm_set1_epi16(static_cast<short>(value));
   long i = 0;
   for (; i + 32 <= n; i += 32) {

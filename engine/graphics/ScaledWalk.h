@@ -12,7 +12,7 @@ struct ScaledWalk {
   int64_t stepY = 0;
   int64_t startX = 0;  // 8.8 source x of column colBegin, before mirroring
   int64_t startY = 0;
-  int colBegin = 0;    // destination columns [colBegin, colEnd)
+  int colBegin = 0;  // destination columns [colBegin, colEnd)
   int colEnd = 0;
   int rowBegin = 0;
   int rowEnd = 0;

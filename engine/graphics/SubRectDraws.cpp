@@ -73,8 +73,8 @@ void DrawSubRectStored(const Surface* src, Surface* dst, int x, int y, int w, in
 }
 
 template <class L>
-void DrawSubRectOffset(const Surface* src, Surface* dst, int x, int y, int w, int h, int sx,
-                       int sy, int alphaOffset) {
+void DrawSubRectOffset(const Surface* src, Surface* dst, int x, int y, int w, int h, int sx, int sy,
+                       int alphaOffset) {
   SubRectJob job;
   if (!PrepareSubRect(src, dst, x, y, w, h, sx, sy, job) || !job.s.alpha) return;
   RunSubRect<L, BlendRule::Linear>(job, AlphaPlaneRow(alphaOffset, kSubRectRule), true);
@@ -181,8 +181,8 @@ void DrawSubRectKey(const Surface* src, Surface* dst, int x, int y, int w, int h
   RunSubRect<Layout565, BlendRule::Linear>(job, row, false);
 }
 
-void TintSubRectAlpha565(const Surface* src, Surface* dst, int r, int g, int b, int x, int y,
-                         int w, int h, int sx, int sy) {
+void TintSubRectAlpha565(const Surface* src, Surface* dst, int r, int g, int b, int x, int y, int w,
+                         int h, int sx, int sy) {
   TintSubRect<Layout565>(src, dst, r, g, b, x, y, w, h, sx, sy, 0);
 }
 
@@ -191,8 +191,8 @@ void TintSubRect565(const Surface* src, Surface* dst, int r, int g, int b, int x
   TintSubRect<Layout565>(src, dst, r, g, b, x, y, w, h, sx, sy, alphaOffset);
 }
 
-void TintSubRectAlpha444(const Surface* src, Surface* dst, int r, int g, int b, int x, int y,
-                         int w, int h, int sx, int sy) {
+void TintSubRectAlpha444(const Surface* src, Surface* dst, int r, int g, int b, int x, int y, int w,
+                         int h, int sx, int sy) {
   TintSubRect<Layout444>(src, dst, r, g, b, x, y, w, h, sx, sy, 0);
 }
 

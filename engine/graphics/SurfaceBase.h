@@ -31,8 +31,8 @@ class SurfaceBase {
   virtual void CopyPixelsTo(Surface* dst, int x, int y, int w, int h) = 0;
   virtual void SetAlphaBuffer(uint8_t* buffer) = 0;
   virtual void CopyRowTo(Surface* dst, int srcIndex, int dstIndex, int n) = 0;
-  virtual void DrawScaled(Surface* dst, int x, int y, int w, int h, int sx, int sy, int sw,
-                          int sh, int flip, int alphaOffset) = 0;
+  virtual void DrawScaled(Surface* dst, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
+                          int flip, int alphaOffset) = 0;
   virtual void DrawMask(Surface* dst, int r, int g, int b, int x, int y, int w, int h, int flip,
                         int alphaOffset) = 0;
   virtual void Present() = 0;
@@ -42,8 +42,8 @@ class SurfaceBase {
   virtual void DrawHLine(int x0, int x1, int y, int r, int g, int b, int alpha) = 0;
   virtual void DrawRect(int x, int y, int w, int h, int r, int g, int b) = 0;
   virtual void FillRect(int x, int y, int w, int h, int r, int g, int b) = 0;
-  virtual void DrawAdditive(Surface* dst, int r, int g, int b, int x, int y, int w, int h,
-                            int flip, int alphaOffset) = 0;
+  virtual void DrawAdditive(Surface* dst, int r, int g, int b, int x, int y, int w, int h, int flip,
+                            int alphaOffset) = 0;
   virtual void DrawSubRect(Surface* dst, int x, int y, int w, int h, int sx, int sy,
                            int alphaOffset) = 0;
   virtual void DrawSubRectAdditive(Surface* dst, int x, int y, int w, int h, int sx, int sy,

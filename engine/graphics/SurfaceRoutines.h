@@ -11,21 +11,26 @@
 
 class Surface;
 
-using BlitRoutine = void (*)(const Surface* src, Surface* dst, int x, int y, int w, int h,
-                             int flip, int alphaOffset);
-using ScaledRoutine = void (*)(const Surface* src, Surface* dst, int x, int y, int w, int h,
-                               int sx, int sy, int sw, int sh, int flip, int alphaOffset);
+using BlitRoutine = void (*)(const Surface* src, Surface* dst, int x, int y, int w, int h, int flip,
+                             int alphaOffset);
+using ScaledRoutine = void (*)(const Surface* src, Surface* dst, int x, int y, int w, int h, int sx,
+                               int sy, int sw, int sh, int flip, int alphaOffset);
 using MaskRoutine = void (*)(const Surface* src, Surface* dst, int r, int g, int b, int x, int y,
                              int w, int h, int flip, int alphaOffset);
 using AdditiveRoutine = MaskRoutine;
 using FillRoutine = void (*)(Surface* surface, int r, int g, int b);
 
 // Whole-image blits: the w x h top-left part of the (mirrored) image.
-void Blit565(const Surface* src, Surface* dst, int x, int y, int w, int h, int flip, int alphaOffset);
-void Blit555(const Surface* src, Surface* dst, int x, int y, int w, int h, int flip, int alphaOffset);
-void Blit444(const Surface* src, Surface* dst, int x, int y, int w, int h, int flip, int alphaOffset);
-void Blit24(const Surface* src, Surface* dst, int x, int y, int w, int h, int flip, int alphaOffset);
-void Blit32(const Surface* src, Surface* dst, int x, int y, int w, int h, int flip, int alphaOffset);
+void Blit565(const Surface* src, Surface* dst, int x, int y, int w, int h, int flip,
+             int alphaOffset);
+void Blit555(const Surface* src, Surface* dst, int x, int y, int w, int h, int flip,
+             int alphaOffset);
+void Blit444(const Surface* src, Surface* dst, int x, int y, int w, int h, int flip,
+             int alphaOffset);
+void Blit24(const Surface* src, Surface* dst, int x, int y, int w, int h, int flip,
+            int alphaOffset);
+void Blit32(const Surface* src, Surface* dst, int x, int y, int w, int h, int flip,
+            int alphaOffset);
 // Unblended copy of a 16-bit image, rows as blocks.
 void BlitOpaque16(const Surface* src, Surface* dst, int x, int y, int w, int h, int flip);
 
@@ -42,18 +47,18 @@ void BlitScaled32(const Surface* src, Surface* dst, int x, int y, int w, int h, 
                   int sw, int sh, int flip, int alphaOffset);
 
 // The source's alpha plane as a silhouette in one colour.
-void BlitMask565(const Surface* src, Surface* dst, int r, int g, int b, int x, int y, int w,
-                 int h, int flip, int alphaOffset);
+void BlitMask565(const Surface* src, Surface* dst, int r, int g, int b, int x, int y, int w, int h,
+                 int flip, int alphaOffset);
 void BlitMaskKey565(const Surface* src, Surface* dst, int r, int g, int b, int x, int y, int w,
                     int h, int flip, int alphaOffset);
-void BlitMask555(const Surface* src, Surface* dst, int r, int g, int b, int x, int y, int w,
-                 int h, int flip, int alphaOffset);
-void BlitMask444(const Surface* src, Surface* dst, int r, int g, int b, int x, int y, int w,
-                 int h, int flip, int alphaOffset);
-void BlitMask24(const Surface* src, Surface* dst, int r, int g, int b, int x, int y, int w,
-                int h, int flip, int alphaOffset);
-void BlitMask32(const Surface* src, Surface* dst, int r, int g, int b, int x, int y, int w,
-                int h, int flip, int alphaOffset);
+void BlitMask555(const Surface* src, Surface* dst, int r, int g, int b, int x, int y, int w, int h,
+                 int flip, int alphaOffset);
+void BlitMask444(const Surface* src, Surface* dst, int r, int g, int b, int x, int y, int w, int h,
+                 int flip, int alphaOffset);
+void BlitMask24(const Surface* src, Surface* dst, int r, int g, int b, int x, int y, int w, int h,
+                int flip, int alphaOffset);
+void BlitMask32(const Surface* src, Surface* dst, int r, int g, int b, int x, int y, int w, int h,
+                int flip, int alphaOffset);
 
 // One colour shaped by the source's alpha, added with saturation.
 void BlitAdditive565(const Surface* src, Surface* dst, int r, int g, int b, int x, int y, int w,
@@ -79,12 +84,12 @@ void DrawSubRectKey(const Surface* src, Surface* dst, int x, int y, int w, int h
 void CopySubRectKey(const Surface* src, Surface* dst, int x, int y, int w, int h, int sx, int sy);
 void TintSubRect565(const Surface* src, Surface* dst, int r, int g, int b, int x, int y, int w,
                     int h, int sx, int sy, int alphaOffset);
-void TintSubRectAlpha565(const Surface* src, Surface* dst, int r, int g, int b, int x, int y,
-                         int w, int h, int sx, int sy);
+void TintSubRectAlpha565(const Surface* src, Surface* dst, int r, int g, int b, int x, int y, int w,
+                         int h, int sx, int sy);
 void TintSubRect444(const Surface* src, Surface* dst, int r, int g, int b, int x, int y, int w,
                     int h, int sx, int sy, int alphaOffset);
-void TintSubRectAlpha444(const Surface* src, Surface* dst, int r, int g, int b, int x, int y,
-                         int w, int h, int sx, int sy);
+void TintSubRectAlpha444(const Surface* src, Surface* dst, int r, int g, int b, int x, int y, int w,
+                         int h, int sx, int sy);
 void AddSubRect565(const Surface* src, Surface* dst, int x, int y, int w, int h, int sx, int sy,
                    int alphaOffset);
 void AddSubRectAlpha565(const Surface* src, Surface* dst, int x, int y, int w, int h, int sx,

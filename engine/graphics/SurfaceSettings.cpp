@@ -10,10 +10,10 @@ SurfaceFormatSettings ReadSurfaceFormat(EngineApp* app) {
   app->GetDisplayProperties(properties);
   settings.bitsPerPixel = properties.bitsPerPixel;
   // Only the five known layouts have routines; anything else draws as 565.
-  settings.pixelFormat = properties.pixelFormat >= kPixelFormat444 &&
-                                 properties.pixelFormat <= kPixelFormat32
-                             ? properties.pixelFormat
-                             : kPixelFormat565;
+  settings.pixelFormat =
+      properties.pixelFormat >= kPixelFormat444 && properties.pixelFormat <= kPixelFormat32
+          ? properties.pixelFormat
+          : kPixelFormat565;
   settings.orientation = app->orientationMode;
   return settings;
 }

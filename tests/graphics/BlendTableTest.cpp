@@ -34,13 +34,27 @@ struct BlendCase {
 // pixels of each row through the scalar tail.
 void RunRoutine(Routine routine, Surface* src, Surface* dst, int offset) {
   switch (routine) {
-    case kBlit: Blit565(src, dst, 0, 0, 0, 0, 0, offset); break;
-    case kScaled: BlitScaled565(src, dst, 0, 0, 0, 0, 0, 0, 0, 0, 0, offset); break;
-    case kSubRect: src->DrawSubRect(dst, 0, 0, 0, 0, 0, 0, offset); break;
-    case kBlendTo: src->BlendTo(dst, 0, 0); break;
-    case kCopyClipped: CopyClipped(dst, src, 0, 0, 0, 0, 0, 0, 0, 0); break;
-    case kMask: src->DrawMask(dst, 200, 100, 50, 0, 0, 0, 0, 0, offset); break;
-    case kAddSubRect: src->DrawSubRectAdditive(dst, 0, 0, 0, 0, 0, 0, offset); break;
+    case kBlit:
+      Blit565(src, dst, 0, 0, 0, 0, 0, offset);
+      break;
+    case kScaled:
+      BlitScaled565(src, dst, 0, 0, 0, 0, 0, 0, 0, 0, 0, offset);
+      break;
+    case kSubRect:
+      src->DrawSubRect(dst, 0, 0, 0, 0, 0, 0, offset);
+      break;
+    case kBlendTo:
+      src->BlendTo(dst, 0, 0);
+      break;
+    case kCopyClipped:
+      CopyClipped(dst, src, 0, 0, 0, 0, 0, 0, 0, 0);
+      break;
+    case kMask:
+      src->DrawMask(dst, 200, 100, 50, 0, 0, 0, 0, 0, offset);
+      break;
+    case kAddSubRect:
+      src->DrawSubRectAdditive(dst, 0, 0, 0, 0, 0, 0, offset);
+      break;
   }
 }
 
@@ -57,31 +71,29 @@ TEST_P(BlendTable, GivesTheListedPixel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, BlendTable,
-    testing::Values(
-        BlendCase{kBlit, 0, 0, kD}, BlendCase{kBlit, 0, 50, kD},
-        BlendCase{kBlit, 1, 0, 0x215D}, BlendCase{kBlit, 128, 0, 0x73D9},
-        BlendCase{kBlit, 128, -128, kD}, BlendCase{kBlit, 128, -127, 0x215D},
-        BlendCase{kBlit, 254, 0, 0xC634}, BlendCase{kBlit, 255, 0, kS},
-        BlendCase{kBlit, 200, 55, kS}, BlendCase{kBlit, 200, 54, 0xC634},
-        BlendCase{kBlit, 255, -256, kD},
-        BlendCase{kScaled, 1, 0, kD}, BlendCase{kScaled, 128, 0, 0x73D9},
-        BlendCase{kScaled, 254, 0, kS}, BlendCase{kScaled, 255, 0, kS},
-        BlendCase{kScaled, 0, 10, kD}, BlendCase{kScaled, 100, -100, kD},
-        BlendCase{kSubRect, 10, -1, kD}, BlendCase{kSubRect, 11, -1, kD},
-        BlendCase{kSubRect, 12, -1, 0x217D}, BlendCase{kSubRect, 250, -5, kS},
-        BlendCase{kSubRect, 250, -6, 0xC614}, BlendCase{kSubRect, 128, -64, 0x4A9B},
-        BlendCase{kSubRect, 240, 0, kS}, BlendCase{kSubRect, 239, 0, 0xBDF4},
-        BlendCase{kSubRect, 10, 0, kD}, BlendCase{kSubRect, 11, 0, 0x217D},
-        BlendCase{kBlendTo, 9, 0, kD}, BlendCase{kBlendTo, 10, 0, 0x217D},
-        BlendCase{kBlendTo, 244, 0, 0xC614}, BlendCase{kBlendTo, 245, 0, kS},
-        BlendCase{kCopyClipped, 10, 0, kD}, BlendCase{kCopyClipped, 11, 0, 0x217D},
-        BlendCase{kCopyClipped, 244, 0, 0xC614}, BlendCase{kCopyClipped, 245, 0, kS},
-        BlendCase{kMask, 128, 0, 0x7232}, BlendCase{kMask, 255, 0, 0xCB26},
-        BlendCase{kMask, 254, 0, 0xC306}, BlendCase{kMask, 0, 0, kD},
-        BlendCase{kMask, 100, -100, kD},
-        BlendCase{kAddSubRect, 128, 0, 0x847F}, BlendCase{kAddSubRect, 244, 0, 0xDF3F},
-        BlendCase{kAddSubRect, 245, 0, 0xEF9F}, BlendCase{kAddSubRect, 11, 0, 0x299E},
-        BlendCase{kAddSubRect, 10, 0, kD}, BlendCase{kAddSubRect, 200, -100, 0x6BBF}));
+    testing::Values(BlendCase{kBlit, 0, 0, kD}, BlendCase{kBlit, 0, 50, kD},
+                    BlendCase{kBlit, 1, 0, 0x215D}, BlendCase{kBlit, 128, 0, 0x73D9},
+                    BlendCase{kBlit, 128, -128, kD}, BlendCase{kBlit, 128, -127, 0x215D},
+                    BlendCase{kBlit, 254, 0, 0xC634}, BlendCase{kBlit, 255, 0, kS},
+                    BlendCase{kBlit, 200, 55, kS}, BlendCase{kBlit, 200, 54, 0xC634},
+                    BlendCase{kBlit, 255, -256, kD}, BlendCase{kScaled, 1, 0, kD},
+                    BlendCase{kScaled, 128, 0, 0x73D9}, BlendCase{kScaled, 254, 0, kS},
+                    BlendCase{kScaled, 255, 0, kS}, BlendCase{kScaled, 0, 10, kD},
+                    BlendCase{kScaled, 100, -100, kD}, BlendCase{kSubRect, 10, -1, kD},
+                    BlendCase{kSubRect, 11, -1, kD}, BlendCase{kSubRect, 12, -1, 0x217D},
+                    BlendCase{kSubRect, 250, -5, kS}, BlendCase{kSubRect, 250, -6, 0xC614},
+                    BlendCase{kSubRect, 128, -64, 0x4A9B}, BlendCase{kSubRect, 240, 0, kS},
+                    BlendCase{kSubRect, 239, 0, 0xBDF4}, BlendCase{kSubRect, 10, 0, kD},
+                    BlendCase{kSubRect, 11, 0, 0x217D}, BlendCase{kBlendTo, 9, 0, kD},
+                    BlendCase{kBlendTo, 10, 0, 0x217D}, BlendCase{kBlendTo, 244, 0, 0xC614},
+                    BlendCase{kBlendTo, 245, 0, kS}, BlendCase{kCopyClipped, 10, 0, kD},
+                    BlendCase{kCopyClipped, 11, 0, 0x217D}, BlendCase{kCopyClipped, 244, 0, 0xC614},
+                    BlendCase{kCopyClipped, 245, 0, kS}, BlendCase{kMask, 128, 0, 0x7232},
+                    BlendCase{kMask, 255, 0, 0xCB26}, BlendCase{kMask, 254, 0, 0xC306},
+                    BlendCase{kMask, 0, 0, kD}, BlendCase{kMask, 100, -100, kD},
+                    BlendCase{kAddSubRect, 128, 0, 0x847F}, BlendCase{kAddSubRect, 244, 0, 0xDF3F},
+                    BlendCase{kAddSubRect, 245, 0, 0xEF9F}, BlendCase{kAddSubRect, 11, 0, 0x299E},
+                    BlendCase{kAddSubRect, 10, 0, kD}, BlendCase{kAddSubRect, 200, -100, 0x6BBF}));
 
 // A picture without an alpha plane drawn by DrawSubRect fades as a whole at
 // a = offset + 255: from 10 it blends, from 245 it is copied.

@@ -20,12 +20,24 @@ void DrawWhole(WholeImageDraw kind, Surface* src, Surface* dst, int x, int y) {
       src->FreeAlpha();
       src->Blit(dst, x, y, 0, 0, 0);
       break;
-    case kBlitAlpha: src->Blit(dst, x, y, 0, 0, 0); break;
-    case kMask: src->DrawMask(dst, 255, 255, 255, x, y, 0, 0, 0, 0); break;
-    case kAdditive: src->DrawAdditive(dst, 255, 255, 255, x, y, 0, 0, 0, 0); break;
-    case kDraw: src->Draw(dst, x, y, 0, 0, 0, 0); break;
-    case kBlendTo: src->BlendTo(dst, x, y); break;
-    case kScaled: src->DrawScaled(dst, x, y, 0, 0, 0, 0, 0, 0, 0, 0); break;
+    case kBlitAlpha:
+      src->Blit(dst, x, y, 0, 0, 0);
+      break;
+    case kMask:
+      src->DrawMask(dst, 255, 255, 255, x, y, 0, 0, 0, 0);
+      break;
+    case kAdditive:
+      src->DrawAdditive(dst, 255, 255, 255, x, y, 0, 0, 0, 0);
+      break;
+    case kDraw:
+      src->Draw(dst, x, y, 0, 0, 0, 0);
+      break;
+    case kBlendTo:
+      src->BlendTo(dst, x, y);
+      break;
+    case kScaled:
+      src->DrawScaled(dst, x, y, 0, 0, 0, 0, 0, 0, 0, 0);
+      break;
   }
 }
 
@@ -60,8 +72,8 @@ TEST_P(WholeImageClipping, CoversOnlyTheOverlap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Draws, WholeImageClipping,
-                         testing::Values(kBlitOpaque, kBlitAlpha, kMask, kAdditive, kDraw,
-                                         kBlendTo, kScaled));
+                         testing::Values(kBlitOpaque, kBlitAlpha, kMask, kAdditive, kDraw, kBlendTo,
+                                         kScaled));
 
 // A 4 x 4 source whose pixel (x, y) is 1 + x + 16 y.
 std::unique_ptr<Surface> Numbered(int w, int h) {
@@ -104,8 +116,9 @@ TEST(SubRectClipping, ClipsAgainstBothSurfaces) {
           << c.sy;
       expectedPoints.emplace_back(m[0], m[1]);
     }
-    std::sort(expectedPoints.begin(), expectedPoints.end(),
-              [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
+    std::sort(expectedPoints.begin(), expectedPoints.end(), [](auto a, auto b) {
+      return a.second != b.second ? a.second < b.second : a.first < b.first;
+    });
     EXPECT_EQ(ChangedPixels(*dst, kBlack), expectedPoints);
   }
 }
@@ -140,8 +153,23 @@ TEST(ScaledClipping, OnlySourcePixelsInsideTheBufferAreDrawn) {
       // mirrored inside a rectangle that sticks out: u = 2 * 2 + 4 - 1 - u
       {0, 0, 4, 1, 2, 0, 4, 1, 1, {{2, 0, 3, 0}, {3, 0, 2, 0}}},
       // doubled
-      {0, 0, 4, 2, 1, 1, 2, 1, 0, {{0, 0, 1, 1}, {1, 0, 1, 1}, {2, 0, 2, 1}, {3, 0, 2, 1},
-                                   {0, 1, 1, 1}, {1, 1, 1, 1}, {2, 1, 2, 1}, {3, 1, 2, 1}}},
+      {0,
+       0,
+       4,
+       2,
+       1,
+       1,
+       2,
+       1,
+       0,
+       {{0, 0, 1, 1},
+        {1, 0, 1, 1},
+        {2, 0, 2, 1},
+        {3, 0, 2, 1},
+        {0, 1, 1, 1},
+        {1, 1, 1, 1},
+        {2, 1, 2, 1},
+        {3, 1, 2, 1}}},
       // wholly outside the source
       {0, 0, 2, 2, 4, 4, 2, 2, 0, {}},
       // negative sizes draw nothing

@@ -69,7 +69,7 @@ TEST(AdditiveSubRect, WeakAlphaAddsAPart) {
 }
 
 struct AdditiveCase {
-  int r, g, b;        // colour argument
+  int r, g, b;  // colour argument
   int alphaByte;
   uint16_t before;
   uint16_t after;
@@ -96,8 +96,8 @@ TEST(AdditiveImage, SpreadFormSaturation) {
     auto src = MakeSurface(1, 1, kBlack, c.alphaByte);
     auto dst = MakeSurface(1, 1, c.before);
     src->DrawAdditive(dst.get(), c.r, c.g, c.b, 0, 0, 0, 0, 0, 0);
-    EXPECT_EQ(PixelAt(*dst, 0, 0), c.after) << std::hex << "colour " << c.r << "," << c.g << ","
-                                            << c.b << " over " << c.before;
+    EXPECT_EQ(PixelAt(*dst, 0, 0), c.after)
+        << std::hex << "colour " << c.r << "," << c.g << "," << c.b << " over " << c.before;
   }
 }
 

@@ -15,11 +15,9 @@ struct HslCase {
 
 TEST(HslConversion, RgbToHsl) {
   const HslCase cases[] = {
-      {0, 255, 0, 85, 255, 127},
-      {200, 100, 50, 14, 153, 125},
+      {0, 255, 0, 85, 255, 127},  {200, 100, 50, 14, 153, 125},
       {255, 0, 0, 255, 255, 127},  // a full turn: h = 6 before the division
-      {0, 0, 0, 0, 0, 0},
-      {128, 128, 128, 0, 0, 128},
+      {0, 0, 0, 0, 0, 0},         {128, 128, 128, 0, 0, 128},
   };
   for (const HslCase& c : cases) {
     int h, s, l;
@@ -32,11 +30,9 @@ TEST(HslConversion, RgbToHsl) {
 
 TEST(HslConversion, HslToRgb) {
   const HslCase cases[] = {
-      {0, 254, 0, 85, 255, 127},
-      {200, 99, 49, 14, 153, 125},
+      {0, 254, 0, 85, 255, 127},  {200, 99, 49, 14, 153, 125},
       {254, 0, 0, 255, 255, 127},  // hue 255 is red again, not grey
-      {254, 0, 0, 0, 255, 127},
-      {127, 127, 127, 40, 0, 127},
+      {254, 0, 0, 0, 255, 127},   {127, 127, 127, 40, 0, 127},
   };
   for (const HslCase& c : cases) {
     int r, g, b;
@@ -55,12 +51,12 @@ struct ShiftCase {
 
 TEST(ShiftColour, ShiftsEveryPixel) {
   const ShiftCase cases[] = {
-      {0xF800, 0, 0, 0, 0xF800},       // pure red stays red
-      {0xF800, 85, 0, 0, 0x07C0},      // a third of a turn: green
-      {0xCB26, -300, 0, 0, 0xC192},    // the hue wraps around
-      {0xCB26, 0, 200, 0, 0xFA80},     // saturation is held at 255
-      {0xCB26, 0, 0, -300, 0x0000},    // lightness is held at 0
-      {0xFFFF, 0, 0, 100, 0xFFFF},     // and at 255
+      {0xF800, 0, 0, 0, 0xF800},     // pure red stays red
+      {0xF800, 85, 0, 0, 0x07C0},    // a third of a turn: green
+      {0xCB26, -300, 0, 0, 0xC192},  // the hue wraps around
+      {0xCB26, 0, 200, 0, 0xFA80},   // saturation is held at 255
+      {0xCB26, 0, 0, -300, 0x0000},  // lightness is held at 0
+      {0xFFFF, 0, 0, 100, 0xFFFF},   // and at 255
   };
   for (const ShiftCase& c : cases) {
     auto s = MakeSurface(3, 1, c.before);

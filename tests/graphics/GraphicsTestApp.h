@@ -2,16 +2,6 @@
 // properties and carries the colour-key settings and the back buffer.
 #pragma once
 
-#include "engine/framework/EngineApp.h"
+#include "tests/support/StubApp.h"
 
-class GraphicsTestApp : public EngineApp {
- public:
-  bool Pause() override { return true; }
-  bool CreateOptions() override { return false; }
-  bool LoadFonts() override { return true; }
-  String GetImagesFolder() override { return String(); }
-  String GetSoundsFolder() override { return String(); }
-  String GetSaveFolder() override { return String(); }
-  String GetMainArchiveName() override { return String(); }
-  String GetSecondArchiveName() override { return String(); }
-};
+using GraphicsTestApp = StubApp;

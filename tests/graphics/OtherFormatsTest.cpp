@@ -15,8 +15,10 @@ std::unique_ptr<Surface> Bytes(PixelFormat format, int bits, int w, int h, uint8
   const int bpp = s->BytesPerPixel();
   for (int i = 0; i < w * h; ++i) {
     for (int k = 0; k < 3; ++k) p[i * bpp + k] = value;
-    if (bpp == 4) p[i * bpp + 3] = static_cast<uint8_t>(alpha);
-    else s->Alpha()[i] = static_cast<uint8_t>(alpha);
+    if (bpp == 4)
+      p[i * bpp + 3] = static_cast<uint8_t>(alpha);
+    else
+      s->Alpha()[i] = static_cast<uint8_t>(alpha);
   }
   return s;
 }
@@ -40,8 +42,8 @@ TEST(OtherFormats, Blit24DrawsAboveEightAndCopiesAbove246) {
   const struct {
     int alpha;
     uint8_t expected;
-  } cases[] = {{8, 200}, {9, 200 + ((0 - 200) * 9 >> 8)}, {246, 200 + ((0 - 200) * 246 >> 8)},
-               {247, 0}};
+  } cases[] = {
+      {8, 200}, {9, 200 + ((0 - 200) * 9 >> 8)}, {246, 200 + ((0 - 200) * 246 >> 8)}, {247, 0}};
   for (auto format : {kPixelFormat24, kPixelFormat32}) {
     for (const auto& c : cases) {
       auto src = Bytes(format, format == kPixelFormat24 ? 24 : 32, 2, 1, 0, c.alpha);

@@ -28,9 +28,9 @@ TEST(FillRect, FillsTheClippedRectangle) {
       {1, 1, 2, 2, Box(1, 1, 3, 3)},
       {-2, -2, 4, 4, Box(0, 0, 2, 2)},
       {3, 2, 10, 10, Box(3, 2, 5, 4)},
-      {4, 1, -3, 2, Box(1, 1, 4, 3)},   // negative width: the mirrored rectangle
-      {1, 3, 2, -2, Box(1, 1, 3, 3)},   // negative height
-      {5, 0, 2, 2, {}},                 // starts exactly at the buffer width
+      {4, 1, -3, 2, Box(1, 1, 4, 3)},  // negative width: the mirrored rectangle
+      {1, 3, 2, -2, Box(1, 1, 3, 3)},  // negative height
+      {5, 0, 2, 2, {}},                // starts exactly at the buffer width
       {0, 4, 2, 2, {}},
       {-3, 0, 2, 2, {}},
       {0, 0, 0, 3, {}},
@@ -93,10 +93,10 @@ TEST(Lines, ClampedToTheSurfaceAndBlendedByAlpha) {
   EXPECT_EQ(PixelAt(*s, 4, 2), kWhite);
 
   auto before = AllPixels(*s);
-  s->DrawHLine(0, 5, 3, 0, 0, 0, 255);   // row outside
-  s->DrawVLine(5, 0, 3, 0, 0, 0, 255);   // column outside
-  s->DrawHLine(0, 5, 0, 0, 0, 0, 0);     // alpha 0
-  s->DrawHLine(4, 2, 0, 0, 0, 0, 255);   // ends swapped: nothing
+  s->DrawHLine(0, 5, 3, 0, 0, 0, 255);  // row outside
+  s->DrawVLine(5, 0, 3, 0, 0, 0, 255);  // column outside
+  s->DrawHLine(0, 5, 0, 0, 0, 0, 0);    // alpha 0
+  s->DrawHLine(4, 2, 0, 0, 0, 0, 255);  // ends swapped: nothing
   EXPECT_EQ(AllPixels(*s), before);
 }
 

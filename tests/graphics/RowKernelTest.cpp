@@ -151,21 +151,39 @@ constexpr AlphaRule kTintRule = {10, 10, INT_MAX};
 
 INSTANTIATE_TEST_SUITE_P(
     Kernels, RowKernel,
-    testing::Combine(testing::Values(Kernel::Sse2, Kernel::Avx2), testing::Values(
-        KernelCase{BlendRule::Linear, RowSourceKind::Pixels, true, false, kBlitRule},
-        KernelCase{BlendRule::Linear, RowSourceKind::Pixels, true, false, kSubRectRule},
-        KernelCase{BlendRule::Linear, RowSourceKind::Pixels, true, false, kStoredRule},
-        KernelCase{BlendRule::Linear, RowSourceKind::Pixels, false, false, kBlitRule},
-        KernelCase{BlendRule::Linear, RowSourceKind::Pixels, false, true, kBlitRule},
-        KernelCase{BlendRule::Linear, RowSourceKind::Pixels, true, true, kSubRectRule},
-        KernelCase{BlendRule::Linear, RowSourceKind::Colour, true, false, kBlitRule},
-        KernelCase{BlendRule::Linear, RowSourceKind::Colour, false, true, kBlitRule},
-        KernelCase{BlendRule::Linear, RowSourceKind::Colour, false, false, kBlitRule},
-        KernelCase{BlendRule::Linear, RowSourceKind::Tinted, true, false, kTintRule},
-        KernelCase{BlendRule::Split, RowSourceKind::Pixels, true, false, kBlitRule},
-        KernelCase{BlendRule::Split, RowSourceKind::Pixels, false, false, kBlitRule},
-        KernelCase{BlendRule::AddSaturate, RowSourceKind::Pixels, true, false, kSubRectRule},
-        KernelCase{BlendRule::AddSaturate, RowSourceKind::Colour, false, false, kBlitRule},
-        KernelCase{BlendRule::AddSaturate, RowSourceKind::Pixels, true, false, kBlitRule})));
+    testing::Combine(
+        testing::Values(Kernel::Sse2, Kernel::Avx2),
+        testing::Values(
+            KernelCase{BlendRule::Linear, RowSourceKind::Pixels, true, false, kBlitRule},
+            KernelCase{BlendRule::Linear, RowSourceKind::Pixels, true, false, kSubRectRule},
+            KernelCase{BlendRule::Linear, RowSourceKind::Pixels, true, false, kStoredRule},
+            KernelCase{BlendRule::Linear, RowSourceKind::Pixels, false, false, kBlitRule},
+            KernelCase{BlendRule::Linear, RowSourceKind::Pixels, false, true, kBlitRule},
+            KernelCase{BlendRule::Linear, RowSourceKind::Pixels, true, true, kSubRectRule},
+            KernelCase{BlendRule::Linear, RowSourceKind::Colour, true, false, kBlitRule},
+            KernelCase{BlendRule::Linear, RowSourceKind::Colour, false, true, kBlitRule},
+            KernelCase{BlendRule::Linear, RowSourceKind::Colour, false, false, kBlitRule},
+            KernelCase{BlendRule::Linear, RowSourceKind::Tinted, true, false, kTintRule},
+            KernelCase{BlendRule::Split, RowSourceKind::Pixels, true, false, kBlitRule},
+            KernelCase{BlendRule::Split, RowSourceKind::Pixels, false, false, kBlitRule},
+            KernelCase{BlendRule::AddSaturate, RowSourceKind::Pixels, true, false, kSubRectRule},
+            KernelCase{BlendRule::AddSaturate, RowSourceKind::Colour, false, false, kBlitRule},
+            KernelCase{BlendRule::AddSaturate, RowSourceKind::Pixels, true, false, kBlitRule})));
+
+}  // namespace
+
+namespace {
+
+TEST(FillRow, WritesExactlyNPixels) {
+  for (uint16_t value : {uint16_t{0x1234}, uint16_t{0x5A5A}, uint16_t{0}}) {
+    for (long n = 0; n < 200; n += 7) {
+      std::vector<uint16_t> row(n + 2, 0xBEEF);
+      FillRow16(row.data() + 1, n, value);
+      EXPECT_EQ(row.front(), 0xBEEF);
+      EXPECT_EQ(row.back(), 0xBEEF);
+      for (long i = 1; i <= n; ++i) ASSERT_EQ(row[i], value) << "n " << n << " at " << i;
+    }
+  }
+}
 
 }  // namespace

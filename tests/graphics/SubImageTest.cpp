@@ -25,14 +25,10 @@ struct SubImageCase {
 
 TEST(AttachSubImage, CopiesTheClippedRectangle) {
   const SubImageCase cases[] = {
-      {2, 1, 3, 2, true, 2, 1, 3, 2},
-      {4, 2, 5, 5, true, 4, 2, 2, 2},
-      {-1, -1, 3, 3, true, 0, 0, 2, 2},
-      {0, 0, 6, 4, true, 0, 0, 6, 4},
-      {6, 0, 2, 2, false, 0, 0, 0, 0},
-      {0, 4, 2, 2, false, 0, 0, 0, 0},
-      {-2, 0, 2, 2, false, 0, 0, 0, 0},
-      {0, 0, 0, 3, false, 0, 0, 0, 0},
+      {2, 1, 3, 2, true, 2, 1, 3, 2},   {4, 2, 5, 5, true, 4, 2, 2, 2},
+      {-1, -1, 3, 3, true, 0, 0, 2, 2}, {0, 0, 6, 4, true, 0, 0, 6, 4},
+      {6, 0, 2, 2, false, 0, 0, 0, 0},  {0, 4, 2, 2, false, 0, 0, 0, 0},
+      {-2, 0, 2, 2, false, 0, 0, 0, 0}, {0, 0, 0, 3, false, 0, 0, 0, 0},
       {0, 0, 3, -1, false, 0, 0, 0, 0},
   };
   for (const SubImageCase& c : cases) {

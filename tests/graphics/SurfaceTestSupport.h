@@ -23,9 +23,13 @@ inline void SetPixel(Surface& s, int x, int y, uint16_t p) {
   static_cast<uint16_t*>(s.Pixels())[y * s.BufferWidth() + x] = p;
 }
 
-inline uint8_t AlphaAt(const Surface& s, int x, int y) { return s.Alpha()[y * s.BufferWidth() + x]; }
+inline uint8_t AlphaAt(const Surface& s, int x, int y) {
+  return s.Alpha()[y * s.BufferWidth() + x];
+}
 
-inline void SetAlpha(Surface& s, int x, int y, uint8_t a) { s.Alpha()[y * s.BufferWidth() + x] = a; }
+inline void SetAlpha(Surface& s, int x, int y, uint8_t a) {
+  s.Alpha()[y * s.BufferWidth() + x] = a;
+}
 
 // w x h pixels of one colour; with an alpha plane of one value, or none.
 inline std::unique_ptr<Surface> MakeSurface(int w, int h, uint16_t colour, int alpha = 255) {

@@ -93,4 +93,3 @@ BENCHMARK(BM_Memcpy480x800);
 
 }  // namespace
 
-BENCHMARK_MAIN();
