@@ -1,5 +1,4 @@
-// The tests stand in for the engine's heap so that they can make an
-// allocation fail and check that nothing leaks.
+// Making an engine allocation fail on purpose, and checking that nothing leaks.
 #pragma once
 
 // The n-th allocation from now (1 = the next one) fails; 0 disarms.
