@@ -1,11 +1,23 @@
 #include "engine/framework/OemInfo.h"
 
+#include <string>
+
 #include "engine/framework/String.h"
 #include "engine/framework/TextConversion.h"
 #include "engine/framework/TextSearch.h"
 #include "host/host.h"
 
+namespace {
+
+// The system fills a 256-byte buffer: 127 UTF-16 units and the terminator.
+constexpr size_t kOemInfoUnits = 256 / sizeof(char16_t) - 1;
+
+}  // namespace
+
 bool OemInfoContains(const char* name) {
-  std::string info = UnicodeToAnsiString(host::Get().GetOemInfo());
-  return ContainsText(String(name), String(info.c_str()));
+  std::u16string info = host::Get().GetOemInfo();
+  info = info.substr(0, info.find(u'\0'));
+  if (info.size() > kOemInfoUnits) info.resize(kOemInfoUnits);
+  std::string narrow = UnicodeToAnsiString(info);
+  return ContainsText(String(name), String(narrow.c_str()));
 }

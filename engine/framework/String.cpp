@@ -61,6 +61,11 @@ void String::CopyFrom(const char* text, size_t length) {
 void String::Adopt(char* buffer) {
   if (buffer == text_) return;
   Free();
+  // An empty text holds no buffer, whoever made it.
+  if (buffer && buffer[0] == 0) {
+    EngineFree(buffer);
+    buffer = nullptr;
+  }
   text_ = buffer;
 }
 
@@ -75,7 +80,8 @@ void String::Format(const char* format, ...) {
   if (needed > 0) {
     std::vector<char> work(static_cast<size_t>(needed) + 1);
     std::vsnprintf(work.data(), work.size(), format, args);
-    result.CopyFrom(work.data(), static_cast<size_t>(needed));
+    // Up to the first zero byte: a "%c" of 0 ends the text there.
+    result.CopyFrom(work.data(), std::strlen(work.data()));
   }
   va_end(args);
   // The arguments may point into our own buffer, so it is replaced only now.
@@ -117,6 +123,8 @@ bool String::Equals(const String& a, const String& b) {
 
 bool String::EqualsText(const String& a, const char* text) { return Equals(a, String(text)); }
 
+bool String::EqualsText(const char* text, const String& a) { return Equals(String(text), a); }
+
 bool String::MatchesText(const String& s, const char* text) {
   if (!text || s.IsEmpty()) return false;
   return std::strcmp(s.text_, text) == 0;
@@ -133,10 +141,6 @@ bool String::ReadFrom(File& file) {
     return false;
   }
   buffer[length] = 0;
-  if (length == 0) {
-    EngineFree(buffer);
-    buffer = nullptr;
-  }
   Adopt(buffer);
   return true;
 }

@@ -39,6 +39,7 @@ class String {
   static String Concat(const String& a, const String& b);
   static bool Equals(const String& a, const String& b);
   static bool EqualsText(const String& a, const char* text);
+  static bool EqualsText(const char* text, const String& a);
   // False when the text is null or the String is empty; else whole-text byte equality.
   static bool MatchesText(const String& s, const char* text);
 

@@ -62,7 +62,9 @@ Widget::~Widget() {
   // Children that their owner has not deleted must not reach back into us.
   for (int i = 0; i < children.Count(); ++i) {
     Widget* child = children.Get(i);
-    if (child && child->parent == this) child->parent = nullptr;
+    if (!child) continue;
+    if (child->parent == this) child->parent = nullptr;
+    if (child->pendingTarget == this) child->pendingTarget = nullptr;
   }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "host/headless/HeadlessHost.h"
 
 namespace {
@@ -31,6 +34,15 @@ TEST_F(OemInfoTest, NonAsciiDeviceTextIsSearchedInTheCodePage) {
   UseDevice("Motorola\xC2\xAE MotoQ");  // UTF-8 in the settings: a registered sign
   EXPECT_TRUE(OemInfoContains("MotoQ"));
   EXPECT_TRUE(OemInfoContains("Motorola\xAE"));
+}
+
+TEST_F(OemInfoTest, OnlyWhatFitsTheSystemBufferIsSearched) {
+  // 127 units fit beside the terminator.
+  UseDevice((std::string(122, '.') + "MotoQ").c_str());
+  EXPECT_TRUE(OemInfoContains("MotoQ"));
+  UseDevice((std::string(123, '.') + "MotoQ").c_str());
+  EXPECT_FALSE(OemInfoContains("MotoQ"));
+  EXPECT_TRUE(OemInfoContains("Moto"));
 }
 
 }  // namespace

@@ -110,6 +110,16 @@ TEST(WidgetDeletionTest, ChildrenOutliveTheirParentSafely) {
   EXPECT_EQ(app.GetChildCount(), 0);
 }
 
+TEST(WidgetDeletionTest, PendingCommandOfAnOrphanDoesNotReachTheDeletedParent) {
+  TestApp app;
+  auto* screen = new Widget(&app);
+  Probe menu(screen, "menu");
+  menu.SetPendingCommand(screen, 64, 0, 0);
+  delete screen;
+  EXPECT_EQ(menu.SendPendingCommand(), 0);
+  EXPECT_TRUE(app.commands.empty());
+}
+
 TEST(WidgetDeletionTest, DeletionReleasesThePointerCapture) {
   TestApp app;
   auto* slider = new Probe(&app, "slider");

@@ -265,6 +265,63 @@ TEST_F(DiskFileTest, TypedValuesAreLittleEndian) {
   EXPECT_EQ(file.Write("x", 1), -1);
 }
 
+// The typed reads live in the file interface, yet on a disk file they must
+// still take the disk file's own retries and recovery.
+struct TypedReadFaultCase {
+  const char* title;
+  int readFailures;
+  int32_t result;
+  int32_t value;  // what the destination holds afterwards
+  std::vector<std::string> messages;
+  uint32_t waitedMs;
+};
+
+TEST_F(DiskFileTest, TypedReadsTakeTheRecovery) {
+  const int32_t untouched = 0x5A5A5A5A;
+  const TypedReadFaultCase cases[] = {
+      {"no failure", 0, 4, 0x36353433, {}, 0},
+      {"a retry reads", 2, 4, 0x36353433, {}, 1000},
+      {"read again on a reopened handle", 5, 4, 0x36353433, {kRestoreOk}, 2000},
+      {"the recovery fails", 6, -1, untouched, {kRestoreFailed}, 2000},
+  };
+  for (const TypedReadFaultCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    host_.ClearMessageBoxes();
+    host_.ClearFileFaults();
+    DiskFile file;
+    OpenAt(file, 3);
+    host_.FailNext(host::FileOp::Read, c.readFailures);
+    const uint32_t before = host_.Now();
+    int32_t value = untouched;
+    EXPECT_EQ(file.ReadInt32(&value), c.result);
+    EXPECT_EQ(value, c.value);
+    EXPECT_EQ(Messages(), c.messages);
+    EXPECT_EQ(host_.Now() - before, c.waitedMs);
+    if (c.result > 0) EXPECT_EQ(file.Tell(), 7);
+  }
+}
+
+TEST_F(DiskFileTest, TypedFormsAtTheEndAndWhenWritesFail) {
+  DiskFile file;
+  OpenAt(file, 18);
+  // Two bytes left: they land in the low end of the value and are counted.
+  int32_t value = 0x7F000000;
+  EXPECT_EQ(file.ReadInt32(&value), 2);
+  EXPECT_EQ(value, 0x7F006A69);  // "ij"
+  int16_t half = 0;
+  EXPECT_EQ(file.ReadInt16(&half), 0);
+  file.Close();
+
+  ASSERT_TRUE(file.Open(nullptr, EnginePath("typed.bin"), kFileCreate | kFileWrite));
+  host_.FailNext(host::FileOp::Write, 1);
+  const uint32_t before = host_.Now();
+  EXPECT_EQ(file.WriteUInt32(7), -1);  // writes are never retried
+  EXPECT_EQ(host_.Now(), before);
+  EXPECT_EQ(file.Tell(), 0);
+  EXPECT_EQ(file.WriteInt16(7), 2);
+  EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(DiskFileTest, OpenModes) {
   DiskFile file;
   EXPECT_FALSE(file.Open(nullptr, EnginePath("missing.bin"), kFileRead));
