@@ -312,7 +312,9 @@ bool EngineApp::AreEffectsEnabled() {
   return options && options->effectsOn && !options->mute && !soundOff;
 }
 
-bool EngineApp::IsMusicEnabled() { return options && options->musicOn && !options->mute && !soundOff; }
+bool EngineApp::IsMusicEnabled() {
+  return options && options->musicOn && !options->mute && !soundOff;
+}
 
 int EngineApp::GetEffectVolume() { return options ? options->effectsVolume : 0; }
 

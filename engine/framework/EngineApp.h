@@ -269,6 +269,7 @@ class EngineApp : public Widget {
   InitError OpenArchive(PakArchive*& slot, const String& name, InitError createCode,
                         InitError openCode);
   void StartSound();
-  // The save-folder value, usable as an absolute engine folder path; empty when not.
+  // The save-folder value as one clean absolute engine folder path; false when
+  // it is missing, too long or not usable as such.
   bool ReadSaveFolderValue(const String& key, const String& valueName, String& folder);
 };

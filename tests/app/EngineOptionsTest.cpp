@@ -75,7 +75,8 @@ class OptionsTest : public AppTest {
   void WriteFile(const Bytes& bytes) {
     fs::create_directories(dir_ / "save");
     std::ofstream out(OptionsFile(), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
   static void Customise(EngineOptions& o) {
     o.effectsOn = 0;
@@ -242,6 +243,28 @@ TEST_F(OptionsTest, WriteBlocksFailsWhenTheBufferIsFull) {
   MemoryFile tiny;
   ASSERT_TRUE(tiny.Allocate(100));
   EXPECT_FALSE(o.WriteBlocks(tiny));
+}
+
+// The file is written under a temporary name and renamed over the old one, so
+// a save that fails on the way leaves the previous options whole.
+TEST_F(OptionsTest, FailedSaveKeepsThePreviousFile) {
+  const Bytes previous = ValidFile();
+  for (host::FileOp op : {host::FileOp::Write, host::FileOp::Rename}) {
+    OptionsApp<BlockOptions> app;
+    ASSERT_TRUE(app.LoadOptions());
+    app.options->effectsVolume = 77;
+    host_->FailNext(op, 1);
+    EXPECT_TRUE(app.SaveOptions());  // the disk write is not examined
+    EXPECT_EQ(ReadFile(), previous) << static_cast<int>(op);
+    EXPECT_FALSE(fs::exists(OptionsFile().string() + ".tmp")) << static_cast<int>(op);
+  }
+  OptionsApp<BlockOptions> app;
+  ASSERT_TRUE(app.LoadOptions());
+  app.options->effectsVolume = 77;
+  ASSERT_TRUE(app.SaveOptions());
+  Bytes replaced = ReadFile();
+  ASSERT_EQ(replaced.size(), previous.size());
+  EXPECT_EQ(LoadLe32(&replaced[8]), 77u);
 }
 
 TEST_F(OptionsTest, SaveWithoutOptionsFails) {

@@ -23,6 +23,16 @@ TEST_F(SaveFolderTest, ProgramFolderIsThePathUpToItsLastBackslash) {
   EXPECT_EQ(std::string(app.GetProgramFolder().CStr()), ProgramFolder());
 }
 
+TEST_F(SaveFolderTest, LongProgramPathIsKeptWhole) {
+  fs::path deep = dir_ / std::string(120, 'a') / std::string(120, 'b') / std::string(120, 'c');
+  host_->SetProgramPath((deep / "brastle").string());
+  TestApp app;
+  std::string folder = EnginePath(deep) + "\\";
+  ASSERT_GT(folder.size(), 360u);
+  EXPECT_EQ(std::string(app.GetProgramFolder().CStr()), folder);
+  EXPECT_EQ(LookUp(app), folder);  // no save folder value: the program folder
+}
+
 TEST_F(SaveFolderTest, CreatesTwoMissingLevels) {
   SetSaveDir(Folder("a/b"));
   TestApp app;
