@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/framework/EngineApp.h"
+#include "engine/framework/TextConversion.h"
 #include "engine/graphics/Surface.h"
 #include "engine/platform/FullScreen.h"
 #include "engine/platform/Gapi.h"
@@ -23,8 +25,6 @@ constexpr DisplayMode kDisplayModeSelfPresenting = DisplayModeSelfPresenting;
 constexpr int kGapiScreenWidth = 176;
 constexpr int kGapiScreenHeight = 220;
 
-char g_frameRateText[32] = "";
-
 uint8_t* BackBufferBytes(EngineApp* app) {
   return app && app->backBuffer ? static_cast<uint8_t*>(app->backBuffer->Pixels()) : nullptr;
 }
@@ -37,11 +37,14 @@ bool IsRotatedLayout() {
 
 void UpdateFrameRate() {
   uint32_t now = host::Get().GetTickCount();
-  if (g_display.fpsFrames == 0 && g_display.fpsStart == 0) g_display.fpsStart = now;
+  if (!g_display.fpsStarted) {
+    g_display.fpsStarted = true;
+    g_display.fpsStart = now;
+  }
   if (++g_display.fpsFrames <= 99) return;
   uint32_t elapsed = std::max<uint32_t>(1, now - g_display.fpsStart);
   g_display.fpsValue = static_cast<int>(static_cast<uint64_t>(g_display.fpsFrames) * 256 * 1000 / elapsed);
-  std::snprintf(g_frameRateText, sizeof g_frameRateText, "%2.2f fps",
+  std::snprintf(g_display.fpsText, sizeof g_display.fpsText, "%2.2f fps",
                 static_cast<double>(g_display.fpsValue >> 8));
   g_display.fpsFrames = 0;
   g_display.fpsStart = now;
@@ -61,6 +64,26 @@ void CopyStrided(const uint16_t* source, int width, int height, int sourcePitch,
     for (int x = 0; x < w; ++x) {
       std::memcpy(out, &in[x], 2);
       out += dx;
+    }
+  }
+}
+
+// Copies a picture placed at (logicalX, logicalY) of a landscape screen onto
+// the portrait panel: logical (x, y) goes to column y and row height - 1 - x,
+// walking the panel by its own strides. What falls off the panel is dropped.
+void CopyTurned(const uint16_t* source, int width, int height, int sourcePitch, int logicalX,
+                int logicalY) {
+  const host::FrameBufferInfo& fb = g_display.rawFrameInfo;
+  ptrdiff_t dx = fb.xStride & ~1;
+  ptrdiff_t dy = fb.yStride & ~1;
+  int x0 = std::max(0, -logicalX), x1 = std::min(width, fb.height - logicalX);
+  int y0 = std::max(0, -logicalY), y1 = std::min(height, fb.width - logicalY);
+  for (int y = y0; y < y1; ++y) {
+    uint8_t* out = fb.pixels + dx * (logicalY + y) + dy * (fb.height - 1 - logicalX - x0);
+    const uint16_t* row = source + static_cast<ptrdiff_t>(sourcePitch) * y;
+    for (int x = x0; x < x1; ++x) {
+      std::memcpy(out, &row[x], 2);
+      out -= dy;
     }
   }
 }
@@ -207,8 +230,11 @@ bool SetUpDisplay() {
   }
 
   const host::FrameBufferInfo& fb = g_display.rawFrameInfo;
+  // A panel narrower than the picture has no room for whole rows, even with the
+  // same row pitch.
   g_display.stridesMatch = raw && fb.xStride == 2 && fb.yStride == 2 * g_display.backBufferWidth &&
-                           g_display.backBufferWidth == g_platform.screenWidth;
+                           g_display.backBufferWidth == g_platform.screenWidth &&
+                           fb.width >= g_display.backBufferWidth;
 
   if (app->displayMode == kDisplayModeDib || (raw && app->displayMode != kDisplayModeSelfPresenting)) {
     g_display.dib = new DibBuffer();
@@ -250,7 +276,29 @@ void CloseDisplay() {
 
 // ---------------------------------------------------------------- presenting
 
-const char* FrameRateText() { return g_frameRateText; }
+const char* FrameRateText() { return g_display.fpsText; }
+
+void FrameBufferInfo() {
+  const host::FrameBufferInfo& fb = g_display.rawFrameInfo;
+  std::string oem = UnicodeToAnsiString(host::Get().GetOemInfo());
+  // The frame pointer as the device's 32-bit %d shows it.
+  uintptr_t address = reinterpret_cast<uintptr_t>(fb.pixels);
+  int framePointer = static_cast<int>(static_cast<uint32_t>(address));
+  const char* format =
+      "FrameBufferInfo: Format=%d, BPP=%d, FP=%d, cxSt=%d, cySt=%d, fb_w=%d, fb_h=%d, OEM=%s, "
+      "scr_w=%d, scr_h=%d, db_w=%d, db_h=%d";
+  int length = std::snprintf(nullptr, 0, format, fb.format, fb.bitsPerPixel, framePointer,
+                             fb.xStride, fb.yStride, fb.width, fb.height, oem.c_str(),
+                             g_platform.screenWidth, g_platform.screenHeight,
+                             g_display.backBufferWidth, g_display.backBufferHeight);
+  if (length < 0) return;
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  std::snprintf(&text[0], text.size(), format, fb.format, fb.bitsPerPixel, framePointer, fb.xStride,
+                fb.yStride, fb.width, fb.height, oem.c_str(), g_platform.screenWidth,
+                g_platform.screenHeight, g_display.backBufferWidth, g_display.backBufferHeight);
+  text.resize(static_cast<size_t>(length));
+  ShowText(text.c_str());
+}
 
 void PresentFrame() {
   EngineApp* app = g_platform.application;
@@ -308,23 +356,10 @@ void PresentRaw() {
 void PresentRotated() {
   EngineApp* app = g_platform.application;
   const uint8_t* source = BackBufferBytes(app);
-  const host::FrameBufferInfo& fb = g_display.rawFrameInfo;
-  if (!source || !fb.pixels) return;
+  if (!source || !g_display.rawFrameInfo.pixels) return;
   int borderWidth = app->borderWidth > 0 ? app->borderWidth : 0;
-  ptrdiff_t dx = fb.xStride & ~1;
-  ptrdiff_t dy = fb.yStride & ~1;
-  int columns = std::min(g_display.backBufferHeight, fb.width);
-  int rows = std::min(g_display.backBufferWidth, fb.height - borderWidth);
-  uint8_t* start = fb.pixels + dy * (fb.height - 1 - borderWidth);
-  const uint16_t* in = reinterpret_cast<const uint16_t*>(source);
-  for (int y = 0; y < columns; ++y) {
-    uint8_t* out = start + dx * y;
-    const uint16_t* row = in + static_cast<ptrdiff_t>(g_display.backBufferWidth) * y;
-    for (int x = 0; x < rows; ++x) {
-      std::memcpy(out, &row[x], 2);
-      out -= dy;
-    }
-  }
+  CopyTurned(reinterpret_cast<const uint16_t*>(source), g_display.backBufferWidth,
+             g_display.backBufferHeight, g_display.backBufferWidth, borderWidth, 0);
 }
 
 void PresentDirtyRects(uint8_t* destination) {
@@ -334,6 +369,9 @@ void PresentDirtyRects(uint8_t* destination) {
   int pitch = g_platform.screenWidth;
   int bufferWidth = g_display.backBufferWidth;
   int bufferHeight = g_display.backBufferHeight;
+  // Rows below the panel's last one are dropped.
+  int borderHeight = app->borderHeight > 0 ? app->borderHeight : 0;
+  int panelRows = g_display.rawFrameInfo.height - borderHeight;
   for (int i = 0; i < g_display.dirtyRectCount; ++i) {
     DirtyRect r = g_display.dirtyRects[i];
     int w = r.right - r.left, h = r.bottom - r.top;
@@ -350,7 +388,8 @@ void PresentDirtyRects(uint8_t* destination) {
     }
     // Rectangles reaching outside the picture are cut to it.
     int x0 = std::max(left, 0), y0 = std::max(top, 0);
-    int x1 = std::min(left + w, bufferWidth), y1 = std::min(top + h, bufferHeight);
+    int x1 = std::min(left + w, bufferWidth);
+    int y1 = std::min({top + h, bufferHeight, panelRows});
     for (int y = y0; y < y1; ++y) {
       std::memcpy(destination + (static_cast<size_t>(y) * pitch + x0) * 2,
                   source + static_cast<size_t>(y) * pitch + x0, static_cast<size_t>(x1 - x0) * 2);
@@ -409,9 +448,17 @@ void PresentBorders() {
   const host::FrameBufferInfo& fb = g_display.rawFrameInfo;
   Surface* a = app->borderSurfaceA;
   Surface* b = app->borderSurfaceB;
+  if (!fb.pixels || !a->Pixels() || !b->Pixels()) return;
+  int below = app->borderHeight + g_display.backBufferHeight;
+  if (IsRotatedLayout()) {
+    CopyTurned(static_cast<const uint16_t*>(a->Pixels()), a->BufferWidth(), a->BufferHeight(),
+               a->BufferWidth(), 0, 0);
+    CopyTurned(static_cast<const uint16_t*>(b->Pixels()), b->BufferWidth(), b->BufferHeight(),
+               b->BufferWidth(), 0, below);
+    return;
+  }
   CopyStrided(static_cast<const uint16_t*>(a->Pixels()), a->BufferWidth(), a->BufferHeight(),
               a->BufferWidth(), fb.pixels, fb.xStride, fb.yStride, fb.width, fb.height);
-  int below = app->borderHeight + g_display.backBufferHeight;
   if (below < fb.height) {
     CopyStrided(static_cast<const uint16_t*>(b->Pixels()), b->BufferWidth(), b->BufferHeight(),
                 b->BufferWidth(), fb.pixels + static_cast<ptrdiff_t>(fb.yStride) * below, fb.xStride,

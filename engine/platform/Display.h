@@ -41,9 +41,11 @@ struct DisplayState {
   // Up to 400 rectangles copied instead of the whole frame when present.
   DirtyRect dirtyRects[400] = {};
   int dirtyRectCount = 0;
+  bool fpsStarted = false;
   uint32_t fpsStart = 0;
   int fpsFrames = 0;
   int fpsValue = 0;  // 8.8 fixed point
+  char fpsText[32] = "";
 };
 
 extern DisplayState g_display;
@@ -67,3 +69,6 @@ void ForcePortrait();
 void DestroyDibBuffer(DibBuffer** dib);
 // The frame-rate text of the overlay, "%2.2f fps".
 const char* FrameRateText();
+// A diagnostic box with the raw frame buffer's layout, the device's OEM text and
+// the screen and back-buffer sizes.
+void FrameBufferInfo();

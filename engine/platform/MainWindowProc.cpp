@@ -227,13 +227,14 @@ void FrameTick() {
 
   int countdown = g_power.resumeCountdown;
   if (countdown > 0) {
-    if (countdown == 1) {
+    // A suspend noticed meanwhile has set the countdown afresh: it stays.
+    if (g_power.resumeCountdown.compare_exchange_strong(countdown, countdown - 1) &&
+        countdown == 1) {
       if (app->soundManager) app->soundManager->PauseOutput(false);
       app->Pause();
       RequestRedraw();
       app->fullRedraw = 1;
     }
-    g_power.resumeCountdown = countdown - 1;
     return;
   }
 

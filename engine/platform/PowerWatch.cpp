@@ -23,6 +23,9 @@ void OnSuspend() {
   if (app && app->soundManager) app->soundManager->PauseOutput(true);
   g_power.resumeCountdown = kResumeCountdownTicks;
   g_power.suspended = true;
+  // Once more after the flags: an input handled at this very moment may have
+  // ended repainting between the first call and the flags (see EndGdiRepaint).
+  BeginGdiRepaint();
 }
 
 void PowerNotifyThread() {
@@ -80,5 +83,8 @@ bool IsPowerWatchRunning() { return watcher.joinable(); }
 void BeginGdiRepaint() { g_power.gdiRepaint = true; }
 
 void EndGdiRepaint() {
-  if (!g_power.suspended && g_power.resumeCountdown <= 0) g_power.gdiRepaint = false;
+  if (g_power.suspended || g_power.resumeCountdown > 0) return;
+  g_power.gdiRepaint = false;
+  // A suspend that came in since the test above wins.
+  if (g_power.suspended || g_power.resumeCountdown > 0) g_power.gdiRepaint = true;
 }

@@ -111,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StrideCase{"BottomUp", {240, 320, 2, -480, 1, 16}},
                       StrideCase{"RightToLeft", {240, 320, -2, 480, 1, 16}},
                       StrideCase{"ColumnMajor", {240, 320, 640, 2, 1, 16}},
-                      StrideCase{"SmallerPanelIsClipped", {200, 300, 2, 400, 1, 16}}),
+                      StrideCase{"SmallerPanelIsClipped", {200, 300, 2, 400, 1, 16}},
+                      StrideCase{"NarrowPanelWithTheSameRowPitch", {200, 320, 2, 480, 1, 16}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DisplayTest, LandscapePictureIsTurnedOntoAPortraitPanel) {
@@ -196,6 +197,132 @@ TEST_F(DisplayTest, ShiftedPlacementPaintsThroughTheWindowWithBlackBars) {
   EXPECT_EQ(window.At(0, 100), 0);
   EXPECT_EQ(window.At(235, 100), 0);
   EXPECT_EQ(window.At(100, 100), Pack(255, 255, 255));
+}
+
+TEST_F(DisplayTest, ShorterPanelGetsTheRowsThatFit) {
+  host_->SetScreenSize(240, 320);
+  host_->SetFrameBufferLayout({240, 300, 2, 480, 1, 16});
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(g_display.stridesMatch);
+  PaintPattern();
+  PresentFrame();
+  host::Picture screen = host_->ReadFrameBuffer();
+  for (int y : {0, 150, 299})
+    for (int x : {0, 120, 239}) EXPECT_EQ(screen.At(x, y), PatternAt(x, y)) << x << "," << y;
+}
+
+TEST_F(DisplayTest, DirtyRectanglesStopAtThePanelsLastRow) {
+  host_->SetScreenSize(240, 320);
+  host_->SetFrameBufferLayout({240, 300, 2, 480, 1, 16});
+  ASSERT_TRUE(Start());
+  PaintPattern();
+  g_display.dirtyRects[0] = {10, 290, 50, 320};
+  g_display.dirtyRectCount = 1;
+  PresentFrame();
+  host::Picture screen = host_->ReadFrameBuffer();
+  EXPECT_EQ(screen.At(10, 290), PatternAt(10, 290));
+  EXPECT_EQ(screen.At(49, 299), PatternAt(49, 299));
+  EXPECT_EQ(screen.At(9, 295), 0) << "outside the rectangle";
+  EXPECT_EQ(screen.At(50, 295), 0) << "outside the rectangle";
+  EXPECT_EQ(screen.At(20, 289), 0) << "outside the rectangle";
+}
+
+// A landscape picture with border strips above and below it.
+class BorderedApp : public DisplayStubApp {
+ public:
+  int GetBorderHeight() override { return 10; }
+};
+
+TEST_F(DisplayTest, BordersAreTurnedOntoAPortraitPanelToo) {
+  host_->SetScreenSize(320, 240);
+  host_->SetFrameBufferLayout({240, 320, 2, 480, 1, 16});
+  auto* app = new BorderedApp();
+  app_ = app;
+  g_platform.application = app_;
+  g_platform.mainWindow = true;
+  LoadDisplaySettingsApi();
+  ASSERT_TRUE(SetUpDisplay());
+  Surface* a = app_->borderSurfaceA;
+  Surface* b = app_->borderSurfaceB;
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  ASSERT_EQ(a->BufferWidth(), 320);
+  ASSERT_EQ(a->BufferHeight(), 10);
+  ASSERT_EQ(g_display.backBufferHeight, 220);
+  auto fill = [](Surface* s, int salt) {
+    auto* pixels = static_cast<uint16_t*>(s->Pixels());
+    for (int y = 0; y < s->BufferHeight(); ++y)
+      for (int x = 0; x < s->BufferWidth(); ++x)
+        pixels[y * s->BufferWidth() + x] = static_cast<uint16_t>(x * 3 + y * 977 + salt);
+  };
+  fill(a, 1);
+  fill(b, 2);
+  PresentBorders();
+  host::Picture screen = host_->ReadFrameBuffer();
+  // Border (x, y) goes to column y and row 319 - x; B lies below the picture.
+  for (int y = 0; y < 10; y += 3) {
+    for (int x = 0; x < 320; x += 17) {
+      ASSERT_EQ(screen.At(y, 319 - x), static_cast<uint16_t>(x * 3 + y * 977 + 1)) << x << "," << y;
+      ASSERT_EQ(screen.At(230 + y, 319 - x), static_cast<uint16_t>(x * 3 + y * 977 + 2))
+          << x << "," << y;
+    }
+  }
+}
+
+TEST_F(DisplayTest, FrameRateCountsHundredFramesPerValue) {
+  ASSERT_TRUE(SetUp(240, 320));
+  app_->showFps = 1;
+  host_->AdvanceTime(1000 - host_->Now());
+  // The first frame stores the time; the hundredth ends the measurement.
+  for (int i = 0; i < 99; ++i) {
+    PresentFrame();
+    host_->AdvanceTime(30);
+  }
+  EXPECT_STREQ(FrameRateText(), "");
+  PresentFrame();  // 100 frames in 2970 ms
+  EXPECT_EQ(g_display.fpsValue, 100 * 256 * 1000 / 2970);
+  EXPECT_STREQ(FrameRateText(), "33.00 fps");
+  EXPECT_EQ(g_display.fpsFrames, 0);
+  // The next measurement starts at the frame that ended the last one.
+  for (int i = 0; i < 100; ++i) {
+    host_->AdvanceTime(60);
+    PresentFrame();
+  }
+  EXPECT_EQ(g_display.fpsValue, 100 * 256 * 1000 / 6000);
+  EXPECT_STREQ(FrameRateText(), "16.00 fps");
+}
+
+TEST_F(DisplayTest, FrameRateMeasurementRestartingAtTimeZeroKeepsItsStart) {
+  ASSERT_TRUE(SetUp(240, 320));
+  app_->showFps = 1;
+  ASSERT_EQ(host_->Now(), 0u);
+  for (int i = 0; i < 100; ++i) PresentFrame();  // all at time 0
+  for (int i = 0; i < 100; ++i) {
+    host_->AdvanceTime(40);
+    PresentFrame();
+  }
+  EXPECT_EQ(g_display.fpsValue, 100 * 256 * 1000 / 4000);
+}
+
+TEST_F(DisplayTest, FrameRateIsNotCountedWhenNotShown) {
+  ASSERT_TRUE(SetUp(240, 320));
+  app_->showFps = 0;
+  for (int i = 0; i < 150; ++i) PresentFrame();
+  EXPECT_EQ(g_display.fpsFrames, 0);
+  EXPECT_FALSE(g_display.fpsStarted);
+}
+
+TEST_F(DisplayTest, FrameBufferInfoShowsTheLayoutAndSizes) {
+  ASSERT_TRUE(SetUp(240, 320));
+  host_->ClearMessageBoxes();
+  FrameBufferInfo();
+  ASSERT_EQ(host_->MessageTexts().size(), 1u);
+  const std::string text = host_->MessageTexts()[0];
+  EXPECT_EQ(text.rfind("FrameBufferInfo: Format=1, BPP=16, FP=", 0), 0u) << text;
+  EXPECT_NE(text.find(", cxSt=2, cySt=480, fb_w=240, fb_h=320, OEM=Brastle Desktop, scr_w=240, "
+                      "scr_h=320, db_w=240, db_h=320"),
+            std::string::npos)
+      << text;
 }
 
 }  // namespace

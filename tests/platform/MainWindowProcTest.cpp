@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/framework/Widget.h"
 #include "engine/platform/PlatformState.h"
 #include "host/keys.h"
 #include "tests/platform/PlatformFixture.h"
@@ -208,6 +209,42 @@ TEST_F(WindowProc, InputEndsRepaintModeOnlyAfterTheResumeCountdown) {
   EXPECT_TRUE(g_power.gdiRepaint) << "moves do not end repainting";
   MainWindowProc(Stylus(EventType::StylusDown, 1, 1));
   EXPECT_FALSE(g_power.gdiRepaint);
+}
+
+// A child screen that the application destroys while it handles a key.
+class Probe : public Widget {
+ public:
+  Probe(Widget* parent, bool* gone) : Widget(parent), gone_(gone) {}
+  ~Probe() override { *gone_ = true; }
+
+ private:
+  bool* gone_;
+};
+
+class DestroyingApp : public RecordingApp {
+ public:
+  Probe* probe = nullptr;
+  bool goneDuringDispatch = true;
+  bool* gone = nullptr;
+  bool OnKey(int key, int down) override {
+    probe->Destroy();
+    goneDuringDispatch = *gone;
+    return RecordingApp::OnKey(key, down);
+  }
+};
+
+TEST_F(WindowProc, AWidgetDestroyedDuringAnEventGoesOnlyAfterIt) {
+  delete app_;
+  auto* app = new DestroyingApp();
+  app_ = app;
+  g_platform.application = app_;
+  bool gone = false;
+  app->gone = &gone;
+  app->probe = new Probe(app, &gone);
+  MainWindowProc(Key(EventType::KeyDown, host::kVkDown));
+  EXPECT_FALSE(app->goneDuringDispatch) << "still valid while the event is handled";
+  EXPECT_TRUE(gone) << "deleted once the event was handled";
+  EXPECT_EQ(Widget::PendingDeletionCount(), 0);
 }
 
 struct RemapCase {
