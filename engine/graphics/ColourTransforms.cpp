@@ -39,7 +39,7 @@ Rgb Shift(const Rgb& c, int dh, int ds, int dl) {
 }  // namespace
 
 void Surface::ShiftColour(int dh, int ds, int dl) {
-  if (!pixels || pixelFormat == kPixelFormat32) return;
+  if (!UsablePixels() || pixelFormat == kPixelFormat32) return;
   const long count = static_cast<long>(bufferWidth) * bufferHeight;
   if (pixelFormat == kPixelFormat24) {
     if (bytesPerPixel != 3) return;
@@ -71,7 +71,7 @@ void Surface::ShiftColour(int dh, int ds, int dl) {
 
 void Surface::SetBrightness(int amount) {
   const int16_t value = static_cast<int16_t>(amount);
-  if (!pixels || value < 0 || bytesPerPixel != 2) return;
+  if (!UsablePixels() || value < 0 || bytesPerPixel != 2) return;
   const long count = static_cast<long>(bufferWidth) * bufferHeight;
   uint16_t* words = reinterpret_cast<uint16_t*>(pixels);
   if (pixelFormat == kPixelFormat565 && IsBackBuffer(app, this)) {

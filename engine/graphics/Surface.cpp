@@ -92,6 +92,7 @@ bool Surface::Create(int w, int h) {
   }
   // The planes freed by Release may have been borrowed; these are our own.
   pixels = newPixels;
+  pixelBytes = bytesPerPixel;
   pixelsBorrowed = false;
   sharedBufferBorrowed = false;
   if (bytesPerPixel < 4) {
@@ -123,6 +124,7 @@ bool Surface::AttachPixels(void* buffer, int w, int h) {
   FreePixels();
   if (alphaInPixels) FreeAlpha();
   pixels = static_cast<uint8_t*>(buffer);
+  pixelBytes = bytesPerPixel;
   pixelsBorrowed = false;
   bufferWidth = bw;
   bufferHeight = bh;
@@ -148,6 +150,7 @@ bool Surface::BorrowPixels(void* buffer, int w, int h) {
   FreePixels();
   if (alphaInPixels) FreeAlpha();
   pixels = static_cast<uint8_t*>(buffer);
+  pixelBytes = bytesPerPixel;
   pixelsBorrowed = true;
   bufferWidth = w;
   bufferHeight = h;
@@ -225,7 +228,7 @@ void Surface::SetBitsPerPixel(int bits) {
 
 SurfaceView Surface::View() const {
   SurfaceView view;
-  view.pixels = pixels;
+  view.pixels = UsablePixels();
   view.width = bufferWidth;
   view.height = bufferHeight;
   view.bytesPerPixel = bytesPerPixel;

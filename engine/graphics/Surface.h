@@ -112,6 +112,9 @@ class Surface : public SurfaceBase {
   bool PlaneSizeFits(int bufferW, int bufferH, const void* otherPlane) const;
   // Reads alpha byte i, wherever the plane keeps it.
   uint8_t AlphaAt(long i) const;
+  // The pixels, unless SetBitsPerPixel widened the pixel past what the buffer
+  // was made with: walking it then would run off its end.
+  uint8_t* UsablePixels() const { return bytesPerPixel <= pixelBytes ? pixels : nullptr; }
 
   ScaledRoutine scaledRoutine = nullptr;
   BlitRoutine blitRoutine = nullptr;
@@ -135,4 +138,6 @@ class Surface : public SurfaceBase {
   bool alphaInPixels = false;
   // That shared buffer came from BorrowPixels, so it is never freed here.
   bool sharedBufferBorrowed = false;
+  // Bytes per pixel of the pixel buffer as it was made or handed over.
+  int pixelBytes = 2;
 };

@@ -38,7 +38,9 @@ bool PlaceCopy(int srcW, int srcH, int dstW, int dstH, int x, int y, int w, int 
 }  // namespace
 
 void Surface::CopyPixelsTo(Surface* dst, int x, int y, int w, int h) {
-  if (!pixels || !dst || !dst->pixels || dst->bytesPerPixel != bytesPerPixel) return;
+  if (!UsablePixels() || !dst || !dst->UsablePixels() || dst->bytesPerPixel != bytesPerPixel) {
+    return;
+  }
   SubRectClip clip;
   if (!PlaceCopy(bufferWidth, bufferHeight, dst->bufferWidth, dst->bufferHeight, x, y, w, h,
                  clip)) {
@@ -83,7 +85,10 @@ int Surface::CopyAlphaTo(Surface* dst, int x, int y, int w, int h) {
 }
 
 void Surface::CopyRowTo(Surface* dst, int srcIndex, int dstIndex, int n) {
-  if (!pixels || !dst || !dst->pixels || n <= 0 || srcIndex < 0 || dstIndex < 0) return;
+  if (!UsablePixels() || !dst || !dst->UsablePixels() || n <= 0 || srcIndex < 0 ||
+      dstIndex < 0) {
+    return;
+  }
   const long bpp = bytesPerPixel;
   const long srcBytes = static_cast<long>(bufferWidth) * bufferHeight * bpp;
   const long dstBytes =
@@ -114,7 +119,7 @@ void Surface::WriteAlpha(int x, int y, const uint8_t* data, int n) {
 }
 
 void Surface::AlphaToColourKey() {
-  if (!pixels || !alpha) return;
+  if (!UsablePixels() || !alpha) return;
   ColourKeySettings settings = ReadColourKeySettings(app);
   uint16_t key = 1;
   if (bitsPerPixel == 16) {
@@ -141,7 +146,9 @@ void Surface::AlphaToColourKey() {
 }
 
 bool Surface::AttachSubImage(Surface* src, int x, int y, int w, int h) {
-  if (!src || src == this || (!src->pixels && !src->alpha) || w <= 0 || h <= 0) return false;
+  if (!src || src == this || (!src->UsablePixels() && !src->alpha) || w <= 0 || h <= 0) {
+    return false;
+  }
   if (src->bytesPerPixel != bytesPerPixel) return false;
   long x0 = std::max(x, 0), y0 = std::max(y, 0);
   long x1 = std::min(static_cast<long>(x) + w, static_cast<long>(src->bufferWidth));
@@ -152,10 +159,9 @@ bool Surface::AttachSubImage(Surface* src, int x, int y, int w, int h) {
   const int bpp = bytesPerPixel;
   SurfaceView from = src->View();
 
-  DropPlanes();
   uint8_t* newPixels = nullptr;
   uint8_t* newAlpha = nullptr;
-  const bool copyPixels = src->pixels != nullptr;
+  const bool copyPixels = from.pixels != nullptr;
   const bool separateAlpha = from.alpha && !(src->alphaInPixels && copyPixels);
   if (copyPixels && !(newPixels = static_cast<uint8_t*>(EngineAlloc(count * bpp)))) return false;
   if (separateAlpha && !(newAlpha = static_cast<uint8_t*>(EngineAlloc(count)))) {
@@ -173,7 +179,10 @@ bool Surface::AttachSubImage(Surface* src, int x, int y, int w, int h) {
         newAlpha[static_cast<size_t>(r) * cw + c] = a[c * from.alphaStride];
     }
   }
+  // Only a complete copy replaces what the frame had.
+  DropPlanes();
   pixels = newPixels;
+  pixelBytes = bpp;
   pixelsBorrowed = false;
   sharedBufferBorrowed = false;
   if (newAlpha) {

@@ -155,10 +155,10 @@ void Surface::BlendTo(Surface* dst, int x, int y) {
 }
 
 void Surface::FillRect(int x, int y, int w, int h, int r, int g, int b) {
-  if (!pixels) return;
+  SurfaceView v = View();
+  if (!v.pixels) return;
   int x0, y0, x1, y1;
   if (!PlaceRect(this, x, y, w, h, x0, y0, x1, y1) || x0 >= x1) return;
-  SurfaceView v = View();
   if (bytesPerPixel == 2 && x0 == 0 && x1 == bufferWidth) {
     FillRow16(v.WordRow(y0), static_cast<long>(y1 - y0) * bufferWidth,
               PackColour(pixelFormat, r, g, b));

@@ -3,6 +3,7 @@
 
 #include "engine/graphics/Surface.h"
 #include "tests/graphics/SurfaceTestSupport.h"
+#include "tests/graphics/TestAllocator.h"
 
 namespace {
 
@@ -82,6 +83,22 @@ TEST(AttachSubImage, ReplacesWhatTheFrameHad) {
   ASSERT_TRUE(frame->AttachSubImage(atlas.get(), 0, 0, 1, 1));
   EXPECT_EQ(frame->BufferWidth(), 1);
   EXPECT_EQ(PixelAt(*frame, 0, 0), 1);
+}
+
+TEST(AttachSubImage, AFailedCopyLeavesTheFrameAsItWas) {
+  for (int failing = 1; failing <= 2; ++failing) {
+    auto atlas = Atlas();
+    auto frame = MakeSurface(3, 3, kWhite, 77);
+    void* pixels = frame->Pixels();
+    long before = OutstandingAllocations();
+    FailAllocationNumber(failing);
+    EXPECT_FALSE(frame->AttachSubImage(atlas.get(), 0, 0, 2, 2)) << "allocation " << failing;
+    FailAllocationNumber(0);
+    EXPECT_EQ(OutstandingAllocations(), before);
+    EXPECT_EQ(frame->Pixels(), pixels);
+    EXPECT_EQ(frame->BufferWidth(), 3);
+    EXPECT_EQ(AlphaAt(*frame, 2, 2), 77);
+  }
 }
 
 }  // namespace

@@ -183,6 +183,30 @@ TEST(SurfacePlanes, SetBitsPerPixelPicksThreeBytesFor32) {
   EXPECT_EQ(s.BytesPerPixel(), 2);
 }
 
+TEST(SurfacePlanes, WiderPixelsThanTheBufferHoldsAreNeverWalked) {
+  // A 16-bit buffer told it has 3-byte pixels would be read and written a
+  // half past its end; every operation leaves it alone instead.
+  auto a = MakeSurface(4, 4, Rgb565(1, 2, 3), 100);
+  auto b = MakeSurface(4, 4, Rgb565(4, 5, 6), 100);
+  a->SetBitsPerPixel(24);
+  b->SetBitsPerPixel(24);
+  EXPECT_EQ(a->BytesPerPixel(), 3);
+  a->BlendTo(b.get(), 0, 0);
+  a->CopyPixelsTo(b.get(), 0, 0, 0, 0);
+  a->CopyRowTo(b.get(), 0, 0, 10);
+  b->FillRect(0, 0, 4, 4, 255, 255, 255);
+  b->Clear(255, 255, 255);
+  b->ShiftColour(10, 0, 0);
+  b->AlphaToColourKey();
+  Surface frame(nullptr);
+  frame.SetBitsPerPixel(24);
+  EXPECT_TRUE(frame.AttachSubImage(a.get(), 0, 0, 2, 2));  // the alpha plane alone
+  EXPECT_EQ(frame.Pixels(), nullptr);
+  b->SetBitsPerPixel(16);
+  EXPECT_EQ(AllPixels(*b), std::vector<uint16_t>(16, Rgb565(4, 5, 6)));
+  EXPECT_FALSE(b->IsColourKeyed());
+}
+
 TEST(SurfacePlanes, WritesOutsideTheBufferAreIgnored) {
   auto s = MakeSurface(2, 2, kBlack);
   const uint16_t row[3] = {1, 2, 3};
