@@ -7,12 +7,8 @@
 #include "engine/graphics/ScaledWalk.h"
 #include "engine/graphics/Surface.h"
 
-namespace {
-
-// Steps 2 to 5 shared by the coloured rectangles: a 16-bit surface with
-// pixels and a rectangle that touches it, clipped.
-bool PlaceColourRect(Surface* s, int x, int y, int w, int h, int& x0, int& y0, int& x1, int& y1) {
-  if (!s || !s->Pixels()) return false;
+bool PlaceSurfaceRect(const Surface* s, int x, int y, int w, int h, int& x0, int& y0, int& x1,
+                      int& y1) {
   int ax = x, ay = y, bx = x + w, by = y + h;
   OrientSurfacePoint(s, ax, ay);
   OrientSurfacePoint(s, bx, by);
@@ -25,6 +21,15 @@ bool PlaceColourRect(Surface* s, int x, int y, int w, int h, int& x0, int& y0, i
   y0 = std::max(y0, 0);
   x1 = std::min(x1, s->BufferWidth());
   y1 = std::min(y1, s->BufferHeight());
+  return true;
+}
+
+namespace {
+
+// Steps 2 to 5 shared by the coloured rectangles: a 16-bit surface with
+// pixels and a rectangle that touches it, clipped.
+bool PlaceColourRect(Surface* s, int x, int y, int w, int h, int& x0, int& y0, int& x1, int& y1) {
+  if (!s || !s->Pixels() || !PlaceSurfaceRect(s, x, y, w, h, x0, y0, x1, y1)) return false;
   return s->BitsPerPixel() == 16 && s->BytesPerPixel() == 2 && x0 < x1 && y0 < y1;
 }
 

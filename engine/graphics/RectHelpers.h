@@ -19,5 +19,9 @@ void CopyClipped(Surface* dst, Surface* src, int x, int y, int w, int h, int sx,
 // Turns both rectangles when the destination is rotated.
 void RotateRectPair(Surface* dst, Surface* src, int& x, int& y, int& w, int& h, int& sx, int& sy,
                     int& sw, int& sh);
+// The rectangle's corners turned by the surface's orientation, sorted and
+// clipped to the buffer; false when it misses the buffer.
+bool PlaceSurfaceRect(const Surface* s, int x, int y, int w, int h, int& x0, int& y0, int& x1,
+                      int& y1);
 // Turns one rectangle by the surface's orientation; false when it is upright.
 bool RotateRect(Surface* surface, int& x, int& y, int& w, int& h);

@@ -4,27 +4,10 @@
 
 #include "engine/graphics/Orientation.h"
 #include "engine/graphics/RowKernels.h"
+#include "engine/graphics/RectHelpers.h"
 #include "engine/graphics/Surface.h"
 
 namespace {
-
-// Corners turned and sorted, then clipped to the buffer. False when the
-// rectangle misses the buffer.
-bool PlaceRect(const Surface* s, int x, int y, int w, int h, int& x0, int& y0, int& x1, int& y1) {
-  int ax = x, ay = y, bx = x + w, by = y + h;
-  OrientSurfacePoint(s, ax, ay);
-  OrientSurfacePoint(s, bx, by);
-  x0 = std::min(ax, bx);
-  x1 = std::max(ax, bx);
-  y0 = std::min(ay, by);
-  y1 = std::max(ay, by);
-  if (x0 > s->BufferWidth() || y0 > s->BufferHeight() || x1 < 0 || y1 < 0) return false;
-  x0 = std::max(x0, 0);
-  y0 = std::max(y0, 0);
-  x1 = std::min(x1, s->BufferWidth());
-  y1 = std::min(y1, s->BufferHeight());
-  return true;
-}
 
 // A run of n pixels in one colour at alpha 1..255 (255 writes), in the
 // layout of a 444 or 565 surface.
@@ -158,7 +141,7 @@ void Surface::FillRect(int x, int y, int w, int h, int r, int g, int b) {
   SurfaceView v = View();
   if (!v.pixels) return;
   int x0, y0, x1, y1;
-  if (!PlaceRect(this, x, y, w, h, x0, y0, x1, y1) || x0 >= x1) return;
+  if (!PlaceSurfaceRect(this, x, y, w, h, x0, y0, x1, y1) || x0 >= x1) return;
   if (bytesPerPixel == 2 && x0 == 0 && x1 == bufferWidth) {
     FillRow16(v.WordRow(y0), static_cast<long>(y1 - y0) * bufferWidth,
               PackColour(pixelFormat, r, g, b));
