@@ -10,6 +10,7 @@ namespace {
 
 struct Sse2Ops {
   using V = __m128i;
+  static constexpr int kHalfLanes = 0;
   static constexpr int kLanes = 8;
   static V Set(int v) { return _mm_set1_epi16(static_cast<short>(v)); }
   static V Load(const uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
@@ -43,6 +44,9 @@ struct Sse2Ops {
     return _mm_movemask_epi8(_mm_cmpeq_epi16(a, _mm_setzero_si128())) == 0xFFFF;
   }
   static bool AllEqual(V a, V b) { return _mm_movemask_epi8(_mm_cmpeq_epi16(a, b)) == 0xFFFF; }
+  static bool AnyAnd(V a, V b) {
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(a, b), _mm_setzero_si128())) != 0xFFFF;
+  }
   template <BlendRule R>
   static void Tail(uint16_t* dst, const RowSource& src, int n) {
     CombineRowScalar<Layout565, R>(dst, src, n);

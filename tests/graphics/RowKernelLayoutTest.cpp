@@ -1,0 +1,136 @@
+// The vector RGB565 kernels against the scalar one where their shortcuts
+// live: every pair of channel values under every alpha, and rows starting at
+// every position against the vector boundaries (half vectors at the ends).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "engine/graphics/RowKernels.h"
+
+namespace {
+
+enum class Form { Sse2, Avx2 };
+
+// False when this build or processor lacks that form.
+template <BlendRule R>
+bool RunForm(Form form, uint16_t* dst, const RowSource& src, int n) {
+#if defined(BRASTLE_ROW_KERNELS_SSE2)
+  if (form == Form::Sse2) {
+    CombineRow565Sse2<R>(dst, src, n);
+    return true;
+  }
+  if (form == Form::Avx2 && RowKernelsHaveAvx2()) {
+    CombineRow565Avx2<R>(dst, src, n);
+    return true;
+  }
+#endif
+  (void)form, (void)dst, (void)src, (void)n;
+  return false;
+}
+
+class RowKernelLayout : public testing::TestWithParam<Form> {};
+
+TEST_P(RowKernelLayout, EveryChannelPairUnderEveryAlpha) {
+  // 4096 pixels hold every (source, destination) pair of green values and,
+  // four times over, of red and of blue values.
+  constexpr int kPairs = 4096;
+  std::vector<uint16_t> src(kPairs), dst(kPairs);
+  for (int j = 0; j < kPairs; ++j) {
+    dst[j] = static_cast<uint16_t>((j & 31) << 11 | (j & 63) << 5 | ((j >> 2) & 31));
+    src[j] = static_cast<uint16_t>(((j >> 5) & 31) << 11 | (j >> 6) << 5 | ((j >> 7) & 31));
+  }
+  std::vector<uint8_t> alpha(kPairs);
+  RowSource row;
+  row.pixels = src.data();
+  row.alpha = alpha.data();
+  for (int offset : {0, 7}) {
+    row.offset = offset;
+    for (int byte = 0; byte < 256; ++byte) {
+      std::fill(alpha.begin(), alpha.end(), static_cast<uint8_t>(byte));
+      std::vector<uint16_t> scalar = dst, vector = dst;
+      CombineRowScalar<Layout565, BlendRule::Linear>(scalar.data(), row, kPairs);
+      if (!RunForm<BlendRule::Linear>(GetParam(), vector.data(), row, kPairs)) {
+        GTEST_SKIP() << "this processor lacks the kernel";
+      }
+      for (int j = 0; j < kPairs; ++j) {
+        ASSERT_EQ(vector[j], scalar[j]) << "byte " << byte << " offset " << offset << " pair " << j;
+      }
+    }
+  }
+}
+
+TEST_P(RowKernelLayout, RowsAtEveryStartAndLength) {
+  std::mt19937 random(77);
+  constexpr int kRoom = 128;
+  std::vector<uint16_t> pixels(kRoom + 64), dst(kRoom + 64);
+  std::vector<uint8_t> alpha(kRoom + 64);
+  for (auto& p : pixels) p = static_cast<uint16_t>(random());
+  for (auto& p : dst) p = static_cast<uint16_t>(random());
+  // Runs of skipped and copied pixels between blended ones, so that whole
+  // vectors, half vectors and mixed ones all take their shortcuts.
+  for (size_t i = 0; i < alpha.size(); ++i) {
+    int run = static_cast<int>(i / 12) % 4;
+    alpha[i] = run == 0 ? 0 : run == 1 ? 255 : run == 2 ? static_cast<uint8_t>(random()) : 0;
+  }
+  // The destination's first pixel on a 64-byte boundary, then moved by start.
+  const int lead = static_cast<int>((-reinterpret_cast<uintptr_t>(dst.data()) & 63) / 2);
+  struct Setup {
+    BlendRule rule;
+    RowSourceKind kind;
+    bool alphaRow;
+    bool keyed;
+    int offset;
+  };
+  const Setup setups[] = {
+      {BlendRule::Linear, RowSourceKind::Pixels, true, false, 0},
+      {BlendRule::Linear, RowSourceKind::Pixels, true, false, -20},
+      {BlendRule::Linear, RowSourceKind::Pixels, true, true, 0},
+      {BlendRule::Linear, RowSourceKind::Colour, false, true, 0},
+      {BlendRule::Split, RowSourceKind::Pixels, true, false, 0},
+      {BlendRule::AddSaturate, RowSourceKind::Tinted, true, false, 0},
+  };
+  for (const Setup& setup : setups) {
+    for (int start = 0; start < 16; ++start) {
+      for (int n = 1; n <= 72; ++n) {
+        const int at = lead + start;
+        RowSource row;
+        row.kind = setup.kind;
+        row.pixels = pixels.data() + at;
+        row.alpha = setup.alphaRow ? alpha.data() + at : nullptr;
+        row.constantAlpha = 100;
+        row.offset = setup.offset;
+        row.keyed = setup.keyed;
+        row.key = pixels[at + 5];
+        row.colour = 0x7BEF;
+        row.tintRed = 20, row.tintGreen = 50, row.tintBlue = 31;
+        std::vector<uint16_t> scalar = dst, vector = dst;
+        bool ran = false;
+        switch (setup.rule) {
+          case BlendRule::Linear:
+            CombineRowScalar<Layout565, BlendRule::Linear>(scalar.data() + at, row, n);
+            ran = RunForm<BlendRule::Linear>(GetParam(), vector.data() + at, row, n);
+            break;
+          case BlendRule::Split:
+            CombineRowScalar<Layout565, BlendRule::Split>(scalar.data() + at, row, n);
+            ran = RunForm<BlendRule::Split>(GetParam(), vector.data() + at, row, n);
+            break;
+          case BlendRule::AddSaturate:
+            CombineRowScalar<Layout565, BlendRule::AddSaturate>(scalar.data() + at, row, n);
+            ran = RunForm<BlendRule::AddSaturate>(GetParam(), vector.data() + at, row, n);
+            break;
+        }
+        if (!ran) GTEST_SKIP() << "this processor lacks the kernel";
+        // Also nothing written outside the row.
+        ASSERT_EQ(vector, scalar) << "rule " << static_cast<int>(setup.rule) << " start "
+                                  << start << " n " << n;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, RowKernelLayout, testing::Values(Form::Sse2, Form::Avx2));
+
+}  // namespace
