@@ -23,41 +23,9 @@ bool RowKernelsHaveAvx2() {
 
 namespace {
 
-// The SSE operations, encoded for AVX2: the half vectors at a row's ends.
-struct Avx2HalfOps {
-  using V = __m128i;
-  static V Set(int v) { return _mm_set1_epi16(static_cast<short>(v)); }
-  static V Load(const uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
-  static void Store(uint16_t* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
-  static V LoadAlpha(const uint8_t* p) {
-    return _mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const V*>(p)));
-  }
-  static V Add(V a, V b) { return _mm_add_epi16(a, b); }
-  static V Sub(V a, V b) { return _mm_sub_epi16(a, b); }
-  static V And(V a, V b) { return _mm_and_si128(a, b); }
-  static V Or(V a, V b) { return _mm_or_si128(a, b); }
-  static V AndNot(V a, V b) { return _mm_andnot_si128(a, b); }
-  static V CmpGt(V a, V b) { return _mm_cmpgt_epi16(a, b); }
-  static V CmpEq(V a, V b) { return _mm_cmpeq_epi16(a, b); }
-  static V Min(V a, V b) { return _mm_min_epi16(a, b); }
-  static V MulLo(V a, V b) { return _mm_mullo_epi16(a, b); }
-  static V MulHi(V a, V b) { return _mm_mulhi_epi16(a, b); }
-  template <int k>
-  static V Srli(V a) {
-    return _mm_srli_epi16(a, k);
-  }
-  template <int k>
-  static V Slli(V a) {
-    return _mm_slli_epi16(a, k);
-  }
-  template <int k>
-  static V Srai(V a) {
-    return _mm_srai_epi16(a, k);
-  }
-  static bool AllZero(V a) { return _mm_testz_si128(a, a) != 0; }
-  static bool AllEqual(V a, V b) { return _mm_movemask_epi8(_mm_cmpeq_epi16(a, b)) == 0xFFFF; }
-  static bool AnyAnd(V a, V b) { return _mm_testz_si128(a, b) == 0; }
-};
+// The half vectors at a row's ends, encoded for AVX2.
+#include "engine/graphics/Sse2LaneOps.inc"
+using Avx2HalfOps = Sse2LaneOps;
 
 struct Avx2Ops {
   using V = __m256i;
