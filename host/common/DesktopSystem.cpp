@@ -1,5 +1,7 @@
 #include "host/common/DesktopSystem.h"
 
+#include <utility>
+
 #include "host/common/EnginePath.h"
 #include "host/common/RegistryStandIn.h"
 #include "host/common/Windows1252.h"
@@ -16,8 +18,9 @@ std::string ProgramHostPath(const std::string& programDir) {
   return dir + "/" + name;
 }
 
-DesktopSystem::DesktopSystem(const HostSettings& settings)
-    : osMajor_(settings.osMajor),
+DesktopSystem::DesktopSystem(const HostSettings& settings, std::function<uint32_t()> powerClock)
+    : power_(std::move(powerClock)),
+      osMajor_(settings.osMajor),
       osMinor_(settings.osMinor),
       oemInfo_(Utf16FromUtf8(settings.oemInfo)),
       saveDir_(settings.saveDir),

@@ -1,13 +1,16 @@
 // What the desktop back ends answer alike: files and folders, the program's
-// path, the registry stand-in, the configuration-XML store and the device's
-// identity. Window, events, display, timers, clock, power and audio are left
-// to each back end.
+// path, the registry stand-in, the configuration-XML store, the device's
+// identity and the power-notice queue. Window, events, display, timers, clock,
+// the source of power notices and audio are left to each back end.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "host/common/HostSettings.h"
 #include "host/common/KeyClickStore.h"
+#include "host/common/PowerNoticeQueue.h"
 #include "host/common/PosixFileSystem.h"
 #include "host/host.h"
 
@@ -15,7 +18,9 @@ namespace host {
 
 class DesktopSystem : public System {
  public:
-  explicit DesktopSystem(const HostSettings& settings);
+  // powerClock: the clock power waits run on; null for real time.
+  explicit DesktopSystem(const HostSettings& settings,
+                         std::function<uint32_t()> powerClock = nullptr);
 
   void GetOsVersion(int& major, int& minor) override;
   std::u16string GetOemInfo() override;
@@ -24,6 +29,12 @@ class DesktopSystem : public System {
   bool ReadRegistryString(const std::string& key, const std::string& valueName,
                           std::u16string& value) override;
   void KeepAwake() override {}
+
+  PowerWait WaitPowerNotice(int timeoutMs, PowerNotice& notice) override {
+    return power_.Wait(timeoutMs, notice);
+  }
+  void StopPowerWait() override { power_.Stop(); }
+  void ResetPowerWait() override { power_.Reset(); }
 
   FileHandle* OpenFile(const std::string& path, FileMode mode, bool write) override;
   bool ReadFile(FileHandle* file, void* buffer, uint32_t n, uint32_t& got) override;
@@ -41,6 +52,7 @@ class DesktopSystem : public System {
 
  protected:
   PosixFileSystem files_;
+  PowerNoticeQueue power_;
   KeyClickStore keyClick_;
   int osMajor_ = 5;
   int osMinor_ = 2;

@@ -38,7 +38,7 @@ HeadlessHost::HeadlessHost() : HeadlessHost(DefaultSettings()) {
 }
 
 HeadlessHost::HeadlessHost(const HostSettings& settings)
-    : DesktopSystem(settings), power_([this] { return now_.load(); }) {
+    : DesktopSystem(settings, [this] { return now_.load(); }) {
   if (settings.screenWidth > 0 && settings.screenHeight > 0) {
     screenWidth_ = settings.screenWidth;
     screenHeight_ = settings.screenHeight;

@@ -237,11 +237,6 @@ class HeadlessHost : public DesktopSystem {
                          int srcH) override;
   void FillWindowBlack(int x, int y, int w, int h) override;
   bool PowerNotificationsAvailable() override { return powerAvailable_; }
-  PowerWait WaitPowerNotice(int timeoutMs, PowerNotice& notice) override {
-    return power_.Wait(timeoutMs, notice);
-  }
-  void StopPowerWait() override { power_.Stop(); }
-  void ResetPowerWait() override { power_.Reset(); }
   int WaveOutDeviceCount() override { return waveOutDevices_; }
   std::unique_ptr<WaveOut> OpenWaveOut(int rate, int bitsPerSample, int channels,
                                        WaveDoneCallback done, void* context) override;
@@ -338,7 +333,6 @@ class HeadlessHost : public DesktopSystem {
   int keepAwakes_ = 0;
 
   // power
-  PowerNoticeQueue power_;
   bool powerAvailable_ = true;
 
   // audio

@@ -77,11 +77,6 @@ class SdlHost : public DesktopSystem {
                          int srcH) override;
   void FillWindowBlack(int x, int y, int w, int h) override;
   bool PowerNotificationsAvailable() override { return true; }
-  PowerWait WaitPowerNotice(int timeoutMs, PowerNotice& notice) override {
-    return power_.Wait(timeoutMs, notice);
-  }
-  void StopPowerWait() override { power_.Stop(); }
-  void ResetPowerWait() override { power_.Reset(); }
   int WaveOutDeviceCount() override;
   std::unique_ptr<WaveOut> OpenWaveOut(int rate, int bitsPerSample, int channels,
                                        WaveDoneCallback done, void* context) override;
@@ -142,7 +137,6 @@ class SdlHost : public DesktopSystem {
   std::map<SDL_Scancode, uint32_t> heldKeys_;  // the device key each held key sent
 
   std::unique_ptr<SingleInstance> instance_;
-  PowerNoticeQueue power_;
   bool audioStarted_ = false;
   bool audioAvailable_ = false;
 };

@@ -297,7 +297,9 @@ TEST_F(DiskFileTest, TypedReadsTakeTheRecovery) {
     EXPECT_EQ(value, c.value);
     EXPECT_EQ(Messages(), c.messages);
     EXPECT_EQ(host_.Now() - before, c.waitedMs);
-    if (c.result > 0) EXPECT_EQ(file.Tell(), 7);
+    if (c.result > 0) {
+      EXPECT_EQ(file.Tell(), 7);
+    }
   }
 }
 
