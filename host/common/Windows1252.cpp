@@ -2,30 +2,10 @@
 
 #include <cstdint>
 
+#include "host/CodePage.h"
+
 namespace host {
 namespace {
-
-// 0x80..0x9F of Windows-1252; 0 marks the five unassigned bytes, which map to
-// the C1 control of the same number as the system's own conversion does.
-constexpr char16_t kHighControls[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-char16_t CharFromByte(unsigned char b) {
-  if (b >= 0x80 && b < 0xA0 && kHighControls[b - 0x80] != 0) return kHighControls[b - 0x80];
-  return b;
-}
-
-int ByteFromChar(char32_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
-  for (int i = 0; i < 32; ++i) {
-    if (kHighControls[i] == c) return 0x80 + i;
-    if (kHighControls[i] == 0 && c == static_cast<char32_t>(0x80 + i)) return 0x80 + i;
-  }
-  return -1;
-}
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -100,7 +80,7 @@ void AppendUtf16(std::u16string& out, char32_t c) {
 std::u16string Utf16FromCp1252(const std::string& text) {
   std::u16string out;
   out.reserve(text.size());
-  for (char c : text) out += CharFromByte(static_cast<unsigned char>(c));
+  for (char c : text) out += UnicodeFromCp1252(static_cast<unsigned char>(c));
   return out;
 }
 
@@ -108,7 +88,7 @@ std::string Cp1252FromUtf16(const std::u16string& text) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
-    int b = ByteFromChar(NextUtf16(text, i));
+    int b = Cp1252FromUnicode(NextUtf16(text, i));
     out += static_cast<char>(b < 0 ? '?' : b);
   }
   return out;
