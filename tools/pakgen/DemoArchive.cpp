@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "tools/pakgen/DemoContent.h"
 #include "tools/pakgen/ZipWriter.h"
 
 const char kDemoArchiveName[] = "_game_wmsp.pak";
@@ -84,7 +85,17 @@ const std::vector<DemoMember>& DemoMembers() {
       {"Data\\runs.bin", ZipWriter::kDeflated, [] { return Noise(65536, 11, 13); }},
       {"Data\\gradient.raw", ZipWriter::kDeflated, Gradient},
   };
-  return members;
+  static const std::vector<DemoMember> all = [] {
+    std::vector<DemoMember> list = members;
+    AddTextMembers(list);
+    AddPictureMembers(list);
+    AddFontMembers(list);
+    AddSpriteMembers(list);
+    AddMeshMembers(list);
+    AddSoundMembers(list);
+    return list;
+  }();
+  return all;
 }
 
 std::vector<uint8_t> BuildDemoArchive() { return Build(DemoMembers()); }

@@ -1,0 +1,15 @@
+// The content areas of the demo archive. Each area appends its members in a
+// file of its own (DemoPictures.cpp, DemoFonts.cpp, ...), so adding data for
+// one part of the game never touches another's generator.
+#pragma once
+
+#include <vector>
+
+#include "tools/pakgen/DemoArchive.h"
+
+void AddTextMembers(std::vector<DemoMember>& members);     // DemoTexts.cpp
+void AddPictureMembers(std::vector<DemoMember>& members);  // DemoPictures.cpp
+void AddFontMembers(std::vector<DemoMember>& members);     // DemoFonts.cpp
+void AddSpriteMembers(std::vector<DemoMember>& members);   // DemoSprites.cpp
+void AddMeshMembers(std::vector<DemoMember>& members);     // DemoMeshes.cpp
+void AddSoundMembers(std::vector<DemoMember>& members);    // DemoSounds.cpp

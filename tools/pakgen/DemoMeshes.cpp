@@ -1,0 +1,3 @@
+#include "tools/pakgen/DemoContent.h"
+
+void AddMeshMembers(std::vector<DemoMember>& members) { (void)members; }

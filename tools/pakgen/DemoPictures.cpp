@@ -1,0 +1,3 @@
+#include "tools/pakgen/DemoContent.h"
+
+void AddPictureMembers(std::vector<DemoMember>& members) { (void)members; }

@@ -1,0 +1,3 @@
+#include "tools/pakgen/DemoContent.h"
+
+void AddTextMembers(std::vector<DemoMember>& members) { (void)members; }
