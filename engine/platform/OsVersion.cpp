@@ -25,5 +25,6 @@ bool IsOs420OrLater() {
 bool IsOs52OrLater() {
   int major, minor;
   Version(major, minor);
-  return major >= 5 && minor >= 2;
+  // 6.0 is later than 5.2 even though its minor number is smaller.
+  return major > 5 || (major == 5 && minor >= 2);
 }
