@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/framework/CsvTextTable.h"
 #include "engine/framework/EngineOptions.h"
 #include "engine/framework/PlatformKind.h"
 #include "engine/graphics/Surface.h"
@@ -41,6 +42,7 @@ EngineApp::~EngineApp() {
   DeleteOwned(borderPictureB);
   DeleteOwned(borderPictureC);
   DeleteOwned(options);
+  DeleteOwned(textTable);
   displayModes.Clear();
   saveFolderCache = String();
   // The base part outlives these fields; it must not reach back into them.
@@ -64,8 +66,13 @@ bool EngineApp::LoadOptions() {
 
 bool EngineApp::SaveOptions() {
   if (!options) return false;
-  options->Save(this);
-  return true;
+  return options->Save(this);
+}
+
+bool EngineApp::OpenTextTable(const String& path) {
+  DeleteOwned(textTable);
+  textTable = new (std::nothrow) CsvTextTable(this);
+  return textTable && textTable->LoadHeader(path);
 }
 
 bool EngineApp::Initialise(int width, int height) {

@@ -15,6 +15,7 @@
 #include "engine/framework/Widget.h"
 
 class BitmapFont;
+class CsvTextTable;
 class DiskFile;
 class EngineOptions;
 class MemoryFile;
@@ -124,7 +125,10 @@ class EngineApp : public Widget {
   virtual void MakeFolderPath(const String& path);
   // Defaults when the file cannot be read (optionsLoadFailed tells).
   virtual bool LoadOptions();
+  // The options file's write result.
   virtual bool SaveOptions();
+  // A comma-separated text table in textTable, its header loaded.
+  bool OpenTextTable(const String& path);
   virtual String SpareNameB();
   virtual bool OnChar(int character);
   virtual bool Resume();
@@ -241,8 +245,11 @@ class EngineApp : public Widget {
   String saveFolderCache;
   uint8_t saveFolderPending = 1;
   EngineOptions* options = nullptr;
+  CsvTextTable* textTable = nullptr;
   uint8_t optionsLoadFailed = 0;
   uint8_t soundOff = 0;
+  // Raised while a sprite set that asks for full-colour textures loads.
+  uint8_t forceTexture8888 = 0;
   int orientationRequest = 1;
   int colourKeyThreshold = 128;
   int colourKeyRed = 255;

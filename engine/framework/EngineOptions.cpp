@@ -7,6 +7,7 @@
 #include "engine/framework/EngineApp.h"
 #include "engine/framework/EngineOptionsFile.h"
 #include "engine/io/File.h"
+#include "engine/io/FileSerializer.h"
 #include "engine/io/LittleEndian.h"
 
 namespace {
@@ -18,10 +19,28 @@ constexpr int kKeyFlagsOffset = kKeyCodesOffset + 4 * EngineOptions::kKeyCount;
 constexpr int kOrientationOffset = kKeyFlagsOffset + EngineOptions::kKeyCount;
 static_assert(kOrientationOffset + 4 == kEndTagOffset, "engine block layout");
 
-const uint32_t kEngineStart = TagValue("APPS");
-const uint32_t kEngineEnd = TagValue("APPE");
-const uint32_t kDerivedStart = TagValue("DRVS");
-const uint32_t kDerivedEnd = TagValue("DRVE");
+// TagValue as a constant, so no static initialiser order is involved.
+constexpr uint32_t Tag(const char (&text)[5]) {
+  return static_cast<uint32_t>(static_cast<uint8_t>(text[0])) |
+         static_cast<uint32_t>(static_cast<uint8_t>(text[1])) << 8 |
+         static_cast<uint32_t>(static_cast<uint8_t>(text[2])) << 16 |
+         static_cast<uint32_t>(static_cast<uint8_t>(text[3])) << 24;
+}
+
+constexpr uint32_t kEngineStart = Tag("APPS");
+constexpr uint32_t kEngineEnd = Tag("APPE");
+constexpr uint32_t kDerivedStart = Tag("DRVS");
+constexpr uint32_t kDerivedEnd = Tag("DRVE");
+const char kSerializedMarker[] = "BasicDataEnd";
+
+// A damaged or foreign file must not hand the mixer a volume outside 0..100.
+int32_t ClampVolume(int32_t volume) { return volume < 0 ? 0 : volume > 100 ? 100 : volume; }
+
+void SerializeSwitch(FileSerializer& s, uint8_t* field) {
+  bool value = *field != 0;
+  s.CountBoolByte(&value);
+  if (!s.writing) *field = value ? 1 : 0;
+}
 
 // Size of a derived block that can carry its two tags, else 0.
 int UsableBlockSize(const OptionsBlock* block) {
@@ -88,9 +107,9 @@ void EngineOptions::EncodeEngineBlock(uint8_t* image) const {
 
 void EngineOptions::DecodeEngineBlock(const uint8_t* image) {
   effectsOn = image[4];
-  effectsVolume = static_cast<int32_t>(LoadLe32(image + 8));
+  effectsVolume = ClampVolume(static_cast<int32_t>(LoadLe32(image + 8)));
   musicOn = image[12];
-  musicVolume = static_cast<int32_t>(LoadLe32(image + 16));
+  musicVolume = ClampVolume(static_cast<int32_t>(LoadLe32(image + 16)));
   mute = image[20];
   for (int i = 0; i < kKeyCount; ++i) {
     keyCodes[i] = static_cast<int32_t>(LoadLe32(image + kKeyCodesOffset + 4 * i));
@@ -131,39 +150,57 @@ bool EngineOptions::WriteBlocks(File& file) {
 
 bool EngineOptions::Serialize(File& file, bool writing) {
   if (writing) version = 1;
-  OptionsSerializer s(file, writing);
+  FileSerializer s(&file, writing);
   uint8_t versionBytes[4];
   StoreLe32(versionBytes, static_cast<uint32_t>(version));
-  s.Raw(versionBytes, 4);
-  version = static_cast<int32_t>(LoadLe32(versionBytes));
-  s.BoolByte(effectsOn);
-  s.Int32(effectsVolume);
-  s.BoolByte(musicOn);
-  s.Int32(musicVolume);
-  s.BoolByte(mute);
-  s.Int32(orientationChoice);
+  s.CountBytes4(versionBytes);
+  if (!writing) version = static_cast<int32_t>(LoadLe32(versionBytes));
+  SerializeSwitch(s, &effectsOn);
+  s.CountInt32(&effectsVolume);
+  SerializeSwitch(s, &musicOn);
+  s.CountInt32(&musicVolume);
+  SerializeSwitch(s, &mute);
+  s.CountInt32(&orientationChoice);
   for (int i = 0; i < kKeyCount; ++i) {
-    s.Int32(keyCodes[i]);
-    s.BoolByte(keyFlags[i]);
+    s.CountInt32(&keyCodes[i]);
+    SerializeSwitch(s, &keyFlags[i]);
   }
-  s.Marker("BasicDataEnd");
+  String marker(kSerializedMarker);
+  s.CountString8(&marker);
+  if (!writing) {
+    effectsVolume = ClampVolume(effectsVolume);
+    musicVolume = ClampVolume(musicVolume);
+    if (!String::EqualsText(marker, kSerializedMarker)) return false;
+  }
   return s.Succeeded();
 }
 
 bool EngineOptions::Load(EngineApp* app) {
-  if (UsesSerializedForm()) return LoadSerialized(app);
-  return ReadOptionsFile(app, [this](File& file) { return ReadBlocks(file); });
+  bool loaded = UsesSerializedForm()
+                    ? ReadOptionsFile(app, [this](File& file) { return Serialize(file, false); })
+                    : ReadOptionsFile(app, [this](File& file) { return ReadBlocks(file); });
+  // Nothing of a damaged file survives into the defaults the caller applies next.
+  if (!loaded) Clear();
+  return loaded;
 }
 
 bool EngineOptions::Save(EngineApp* app) {
-  if (UsesSerializedForm()) return SaveSerialized(app);
+  if (UsesSerializedForm()) {
+    return WriteOptionsFile(app, [this](File& file) { return Serialize(file, true); });
+  }
   return WriteOptionsFile(app, [this](File& file) { return WriteBlocks(file); });
 }
 
-bool EngineOptions::LoadSerialized(EngineApp* app) {
-  return ReadOptionsFile(app, [this](File& file) { return Serialize(file, false); });
-}
-
-bool EngineOptions::SaveSerialized(EngineApp* app) {
-  return WriteOptionsFile(app, [this](File& file) { return Serialize(file, true); });
+void EngineOptions::Clear() {
+  effectsOn = 0;
+  effectsVolume = 0;
+  musicOn = 0;
+  musicVolume = 0;
+  mute = 0;
+  std::memset(keyCodes, 0, sizeof keyCodes);
+  std::memset(keyFlags, 0, sizeof keyFlags);
+  orientationChoice = 0;
+  version = 0;
+  if (UsableBlockSize(derivedBlock) > 0) derivedBlock->ClearBlock();
+  StampTags();
 }

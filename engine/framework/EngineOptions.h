@@ -26,6 +26,8 @@ class OptionsBlock {
   virtual void DecodeBlock(const uint8_t* image) = 0;
   // Puts "DRVS" and "DRVE" back into the block's tag fields.
   virtual void StampBlockTags() = 0;
+  // Zeroes every field; the tags are stamped afterwards.
+  virtual void ClearBlock() = 0;
 };
 
 class EngineOptions {
@@ -43,18 +45,24 @@ class EngineOptions {
   // Every default, then SetDefaultKeys.
   virtual void SetDefaults();
   virtual bool UsesSerializedForm();
+  // A failed read leaves the fields as they were, tags restamped.
   virtual bool ReadBlocks(File& file);
   virtual bool WriteBlocks(File& file);
   // The field-by-field form, used only when UsesSerializedForm answers true.
   virtual bool Serialize(File& file, bool writing);
 
-  // "global.opt" in the application's save folder.
+  // "global.opt" in the application's save folder. A failed load leaves the
+  // whole record cleared (Clear) for the caller's defaults. Save answers
+  // whether the file was written; it goes through a temporary name, so a
+  // failure keeps the previous file.
   bool Load(EngineApp* app);
   bool Save(EngineApp* app);
   void StampTags();
+  // Every field 0, the derived block's too, then the tags stamped.
+  void Clear();
 
   // The engine block as it lies in the file, and back. Decode does not look
-  // at the tags.
+  // at the tags and clamps the volumes to 0..100.
   void EncodeEngineBlock(uint8_t* image) const;
   void DecodeEngineBlock(const uint8_t* image);
 
@@ -73,7 +81,4 @@ class EngineOptions {
   uint32_t endTag = 0;
   int32_t version = 1;
 
- private:
-  bool LoadSerialized(EngineApp* app);
-  bool SaveSerialized(EngineApp* app);
 };

@@ -19,6 +19,8 @@ void FuzzOptions::Block::StampBlockTags() {
   StoreLe32(image + kBlockSize - 4, TagValue("DRVE"));
 }
 
+void FuzzOptions::Block::ClearBlock() { std::memset(image, 0, kBlockSize); }
+
 std::unique_ptr<MemoryFile> MemoryFileOf(const uint8_t* data, size_t size) {
   auto file = std::make_unique<MemoryFile>();
   void* block = EngineAlloc(size > 0 ? size : 1);

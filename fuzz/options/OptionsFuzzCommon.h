@@ -24,6 +24,7 @@ class FuzzOptions : public EngineOptions {
     void EncodeBlock(uint8_t* out) const override;
     void DecodeBlock(const uint8_t* in) override;
     void StampBlockTags() override;
+    void ClearBlock() override;
   } block;
   bool serialized = false;
 };

@@ -5,6 +5,7 @@
 #include "engine/framework/EngineOptions.h"
 #include "engine/graphics/Surface.h"
 #include "engine/platform/WinMain.h"
+#include "game/core/SoundList.h"
 #include "game/core/StandInScreen.h"
 
 namespace {
@@ -37,6 +38,9 @@ GameApp::GameApp() {
 
 GameApp::~GameApp() {
   SafeDestroy(screen_);
+  // The list gives its effects back while the sound manager still exists.
+  delete soundList_;
+  soundList_ = nullptr;
   SaveOptions();
 }
 
@@ -59,8 +63,21 @@ bool GameApp::InitFinish() {
   screen_->SetRect(0, 0, width, height);
   screen_->PlaceSquare((width - StandInScreen::kSquareSize) / 2,
                        (height - StandInScreen::kSquareSize) / 2);
+  StartSounds();
   return true;
 }
+
+void GameApp::StartSounds() {
+  if (!soundList_) {
+    soundList_ = new (std::nothrow) SoundList(this);
+    if (!soundList_ || !soundList_->FillNames()) return;
+    // A missing effect stays silent; the others still load.
+    for (int n = 0; n < soundList_->CountNames(); ++n) soundList_->LoadNext(n);
+  }
+  PlayMusic(MusicChoice::kMenu);
+}
+
+bool GameApp::PlayMusic(int mode) { return PlayChosenMusic(this, musicChoice_, mode); }
 
 bool GameApp::CreateOptions() {
   options = new (std::nothrow) EngineOptions();

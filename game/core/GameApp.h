@@ -3,7 +3,9 @@
 #pragma once
 
 #include "engine/framework/EngineApp.h"
+#include "game/core/MusicChoice.h"
 
+class SoundList;
 class StandInScreen;
 
 class GameApp : public EngineApp {
@@ -26,7 +28,15 @@ class GameApp : public EngineApp {
   bool OnChar(int character) override;
 
   StandInScreen* GetScreen() const { return screen_; }
+  SoundList* GetSoundList() const { return soundList_; }
+  // Mode 0 the menu music, 1 the next level theme; false without sound.
+  bool PlayMusic(int mode);
 
  private:
+  // The stand-in loads every effect at once and starts the menu music.
+  void StartSounds();
+
   StandInScreen* screen_ = nullptr;
+  SoundList* soundList_ = nullptr;
+  MusicChoice musicChoice_;
 };

@@ -1,4 +1,6 @@
-// A dark screen with a square that the arrow keys move and a tap places.
+// A dark screen with a square that the arrow keys move and a tap places. A
+// tap fires a shot, the action and fire keys an explosion, so the sound is
+// heard.
 #pragma once
 
 #include "engine/framework/Widget.h"
@@ -19,7 +21,16 @@ class StandInScreen : public Widget {
   // Keeps the square's top-left corner inside the screen.
   void PlaceSquare(int left, int top);
 
+  // Sound-list slots of the effects played last (-1 none yet).
+  int LastShotSlot() const { return lastShot_; }
+  int LastExplosionSlot() const { return lastExplosion_; }
+
  private:
+  // Plays a slot of the application's sound list once.
+  void PlaySlot(int slot);
+
   int squareX_ = 0;
   int squareY_ = 0;
+  int lastShot_ = -1;
+  int lastExplosion_ = -1;
 };

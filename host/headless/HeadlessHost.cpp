@@ -506,8 +506,15 @@ std::unique_ptr<WaveOut> HeadlessHost::OpenWaveOut(int rate, int bitsPerSample, 
 }
 
 void HeadlessHost::Unregister(HeadlessWaveOut* device) {
-  std::lock_guard<std::mutex> lock(audioMutex_);
-  devices_.erase(std::remove(devices_.begin(), devices_.end(), device), devices_.end());
+  {
+    std::lock_guard<std::mutex> lock(audioMutex_);
+    devices_.erase(std::remove(devices_.begin(), devices_.end(), device), devices_.end());
+  }
+  // A playback running on another thread may still hold the device; one
+  // begun from now on no longer sees it.
+  uint64_t calls = playCalls_.load();
+  if (playingThread_.load() == std::this_thread::get_id()) return;
+  while (playing_.load() && playCalls_.load() == calls) std::this_thread::yield();
 }
 
 std::vector<HeadlessWaveOut*> HeadlessHost::Devices() const {
@@ -518,10 +525,13 @@ std::vector<HeadlessWaveOut*> HeadlessHost::Devices() const {
 size_t HeadlessHost::PlayAudioFrames(size_t frames) {
   bool expected = false;
   if (!playing_.compare_exchange_strong(expected, true)) return 0;
+  playCalls_.fetch_add(1);
+  playingThread_.store(std::this_thread::get_id());
   size_t most = 0;
   for (HeadlessWaveOut* device : Devices()) {
     most = std::max(most, device->Play(frames, capture_, captureMutex_));
   }
+  playingThread_.store(std::thread::id());
   playing_.store(false);
   return most;
 }
@@ -529,10 +539,13 @@ size_t HeadlessHost::PlayAudioFrames(size_t frames) {
 size_t HeadlessHost::PlayAudioMs(uint32_t ms) {
   bool expected = false;
   if (!playing_.compare_exchange_strong(expected, true)) return 0;
+  playCalls_.fetch_add(1);
+  playingThread_.store(std::this_thread::get_id());
   size_t most = 0;
   for (HeadlessWaveOut* device : Devices()) {
     most = std::max(most, device->Play(device->FramesForMs(ms), capture_, captureMutex_));
   }
+  playingThread_.store(std::thread::id());
   playing_.store(false);
   return most;
 }

@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -339,6 +340,8 @@ class HeadlessHost : public DesktopSystem {
   int waveOutDevices_ = 1;
   bool autoPlay_ = false;
   std::atomic<bool> playing_{false};
+  std::atomic<uint64_t> playCalls_{0};  // playbacks begun, for a device going away
+  std::atomic<std::thread::id> playingThread_{};
   std::atomic<uint32_t> owedAudioMs_{0};  // slept time the devices still have to play
   mutable std::mutex audioMutex_;
   std::vector<HeadlessWaveOut*> devices_;

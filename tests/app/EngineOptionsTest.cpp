@@ -38,6 +38,7 @@ class BlockOptions : public EngineOptions {
       start = TagValue("DRVS");
       end = TagValue("DRVE");
     }
+    void ClearBlock() override { start = value = end = 0; }
   } block;
 
   void SetDefaults() override {
@@ -254,14 +255,16 @@ TEST_F(OptionsTest, FailedSaveKeepsThePreviousFile) {
     ASSERT_TRUE(app.LoadOptions());
     app.options->effectsVolume = 77;
     host_->FailNext(op, 1);
-    EXPECT_TRUE(app.SaveOptions());  // the disk write is not examined
+    EXPECT_FALSE(app.options->Save(&app)) << static_cast<int>(op);
+    host_->FailNext(op, 1);
+    EXPECT_FALSE(app.SaveOptions()) << "the application passes the failure on";
     EXPECT_EQ(ReadFile(), previous) << static_cast<int>(op);
     EXPECT_FALSE(fs::exists(OptionsFile().string() + ".tmp")) << static_cast<int>(op);
   }
   OptionsApp<BlockOptions> app;
   ASSERT_TRUE(app.LoadOptions());
   app.options->effectsVolume = 77;
-  ASSERT_TRUE(app.SaveOptions());
+  ASSERT_TRUE(app.options->Save(&app));
   Bytes replaced = ReadFile();
   ASSERT_EQ(replaced.size(), previous.size());
   EXPECT_EQ(LoadLe32(&replaced[8]), 77u);
@@ -309,6 +312,163 @@ TEST_F(OptionsTest, SerializedFormRefusesABadMarkerOrShortFile) {
     ASSERT_TRUE(app.LoadOptions());
     EXPECT_EQ(app.optionsLoadFailed, 1) << damage;
   }
+}
+
+// The engine block built by hand from its fixed layout: what Save writes must
+// match it byte for byte, and a file built this way must load.
+Bytes HandBuiltEngineBlock() {
+  Bytes b(192, 0);
+  auto put32 = [&b](size_t at, uint32_t v) { StoreLe32(&b[at], v); };
+  std::memcpy(&b[0], "APPS", 4);
+  b[4] = 0;         // effects on
+  put32(8, 13);     // effects volume
+  b[12] = 0;        // music on
+  put32(16, 87);    // music volume
+  b[20] = 1;        // mute
+  for (uint32_t i = 0; i < 32; ++i) {
+    put32(24 + 4 * i, 1000 + i);
+    b[152 + i] = static_cast<uint8_t>(i & 1);
+  }
+  put32(184, static_cast<uint32_t>(-2));
+  std::memcpy(&b[188], "APPE", 4);
+  return b;
+}
+
+TEST_F(OptionsTest, WrittenEngineBlockMatchesTheFixedLayout) {
+  Bytes file = ValidFile();
+  ASSERT_GE(file.size(), 192u);
+  Bytes expected = HandBuiltEngineBlock();
+  for (size_t i = 0; i < 192; ++i) EXPECT_EQ(file[i], expected[i]) << "offset " << i;
+  EXPECT_EQ(std::string(file.begin() + 192, file.begin() + 196), "DRVS");
+}
+
+TEST_F(OptionsTest, HandBuiltFileLoadsEveryField) {
+  Bytes file = HandBuiltEngineBlock();
+  WriteFile(file);
+  TestApp app;
+  ASSERT_TRUE(app.LoadOptions());
+  EXPECT_EQ(app.optionsLoadFailed, 0);
+  ExpectCustomised(*app.options);
+}
+
+TEST_F(OptionsTest, RoundTripOfExtremeValues) {
+  {
+    OptionsApp<BlockOptions> app;
+    ASSERT_TRUE(app.LoadOptions());
+    EngineOptions& o = *app.options;
+    o.effectsOn = 1;
+    o.effectsVolume = 0;
+    o.musicOn = 1;
+    o.musicVolume = 100;
+    o.mute = 0;
+    for (int i = 0; i < EngineOptions::kKeyCount; ++i) {
+      o.keyCodes[i] = i % 2 ? INT32_MIN + i : INT32_MAX - i;
+      o.keyFlags[i] = static_cast<uint8_t>(255 - i);
+    }
+    o.orientationChoice = 2;
+    ASSERT_TRUE(o.Save(&app));
+  }
+  OptionsApp<BlockOptions> app;
+  ASSERT_TRUE(app.LoadOptions());
+  ASSERT_EQ(app.optionsLoadFailed, 0);
+  const EngineOptions& o = *app.options;
+  EXPECT_EQ(o.effectsOn, 1);
+  EXPECT_EQ(o.effectsVolume, 0);
+  EXPECT_EQ(o.musicOn, 1);
+  EXPECT_EQ(o.musicVolume, 100);
+  EXPECT_EQ(o.mute, 0);
+  for (int i = 0; i < EngineOptions::kKeyCount; ++i) {
+    EXPECT_EQ(o.keyCodes[i], i % 2 ? INT32_MIN + i : INT32_MAX - i) << i;
+    EXPECT_EQ(o.keyFlags[i], 255 - i) << i;
+  }
+  EXPECT_EQ(o.orientationChoice, 2);
+}
+
+struct VolumeCase {
+  int32_t stored;
+  int32_t loaded;
+};
+
+class StoredVolumes : public OptionsTest, public ::testing::WithParamInterface<VolumeCase> {};
+
+TEST_P(StoredVolumes, AreClampedToTheMixerRange) {
+  Bytes file = HandBuiltEngineBlock();
+  StoreLe32(&file[8], static_cast<uint32_t>(GetParam().stored));
+  StoreLe32(&file[16], static_cast<uint32_t>(GetParam().stored));
+  WriteFile(file);
+  TestApp app;
+  ASSERT_TRUE(app.LoadOptions());
+  ASSERT_EQ(app.optionsLoadFailed, 0);
+  EXPECT_EQ(app.options->effectsVolume, GetParam().loaded);
+  EXPECT_EQ(app.options->musicVolume, GetParam().loaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Volumes, StoredVolumes,
+                         ::testing::Values(VolumeCase{-1, 0}, VolumeCase{INT32_MIN, 0},
+                                           VolumeCase{0, 0}, VolumeCase{100, 100},
+                                           VolumeCase{101, 100}, VolumeCase{INT32_MAX, 100},
+                                           VolumeCase{42, 42}));
+
+TEST_F(OptionsTest, SerializedVolumesAreClampedToo) {
+  {
+    OptionsApp<SerializedOptions> app;
+    ASSERT_TRUE(app.LoadOptions());
+    app.options->effectsVolume = -5;
+    app.options->musicVolume = 1000;
+    ASSERT_TRUE(app.options->Save(&app));
+  }
+  OptionsApp<SerializedOptions> app;
+  ASSERT_TRUE(app.LoadOptions());
+  ASSERT_EQ(app.optionsLoadFailed, 0);
+  EXPECT_EQ(app.options->effectsVolume, 0);
+  EXPECT_EQ(app.options->musicVolume, 100);
+}
+
+// Key entries outside the defaults' reach (0 and 6..31) and the derived block
+// must not keep values from before a load that failed.
+TEST_F(OptionsTest, FailedLoadClearsTheWholeRecordBeforeTheDefaults) {
+  for (bool fileThere : {false, true}) {
+    if (fileThere) {
+      Bytes file = ValidFile();
+      file[203] = 'X';
+      WriteFile(file);
+    }
+    OptionsApp<BlockOptions> app;
+    ASSERT_TRUE(app.LoadOptions());
+    app.options->keyCodes[0] = 55;
+    app.options->keyCodes[20] = 66;
+    app.options->keyFlags[31] = 1;
+    app.options->keyFlags[2] = 1;
+    app.Get().block.value = 1234;
+    ASSERT_TRUE(app.LoadOptions());
+    EXPECT_EQ(app.optionsLoadFailed, 1);
+    ExpectDefaults(*app.options);
+    EXPECT_EQ(app.options->keyCodes[0], 0) << fileThere;
+    EXPECT_EQ(app.options->keyCodes[20], 0) << fileThere;
+    EXPECT_EQ(app.options->keyFlags[31], 0) << fileThere;
+    EXPECT_EQ(app.options->keyFlags[2], 0) << fileThere;
+    EXPECT_EQ(app.Get().block.value, 7u) << fileThere;  // the derived defaults
+    EXPECT_EQ(app.Get().block.start, TagValue("DRVS"));
+    EXPECT_EQ(app.Get().block.end, TagValue("DRVE"));
+  }
+}
+
+TEST_F(OptionsTest, ReadBlocksFailureLeavesTheFieldsAsTheyWere) {
+  Bytes file = ValidFile();
+  file[200] = 'X';
+  BlockOptions o;
+  o.SetDefaults();
+  o.keyCodes[9] = 99;
+  MemoryFile in;
+  void* block = EngineAlloc(file.size());
+  ASSERT_NE(block, nullptr);
+  std::memcpy(block, file.data(), file.size());
+  ASSERT_TRUE(in.AdoptBuffer(block, static_cast<int32_t>(file.size())));
+  EXPECT_FALSE(o.ReadBlocks(in));
+  EXPECT_EQ(o.effectsVolume, 50);
+  EXPECT_EQ(o.keyCodes[9], 99);
+  EXPECT_EQ(o.block.value, 7u);
+  EXPECT_EQ(o.startTag, TagValue("APPS"));
 }
 
 }  // namespace

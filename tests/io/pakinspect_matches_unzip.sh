@@ -13,7 +13,8 @@ trap 'rm -rf "$WORK"' EXIT
 "$PAKGEN" "$WORK"
 ARCHIVE="$WORK/_game_wmsp.pak"
 
-"$PAKINSPECT" "$ARCHIVE" | awk '{ print $4 }' > "$WORK/ours.txt"
+# Names may hold spaces: everything after the third column is the name.
+"$PAKINSPECT" "$ARCHIVE" | sed -E 's/^ *[0-9]+ +[0-9]+ +[a-z]+ +//' > "$WORK/ours.txt"
 "$UNZIP" -Z1 "$ARCHIVE" > "$WORK/theirs.txt"
 cmp "$WORK/ours.txt" "$WORK/theirs.txt"
 

@@ -1,4 +1,5 @@
 // pakgen FOLDER               writes the demo archive into FOLDER
+// pakgen --effects OGGS FOLDER the same, with the encoded effects from OGGS
 // pakgen --fuzz-corpus FOLDER writes seed archives for the archive fuzzer
 #include <cstdio>
 #include <cstring>
@@ -6,12 +7,14 @@
 #include <string>
 
 #include "tools/pakgen/DemoArchive.h"
+#include "tools/pakgen/DemoSounds.h"
 #include "tools/pakgen/ZipWriter.h"
 
 namespace {
 
 int Usage() {
-  std::fputs("usage: pakgen FOLDER\n       pakgen --fuzz-corpus FOLDER\n", stderr);
+  std::fputs("usage: pakgen [--effects OGGS] FOLDER\n       pakgen --fuzz-corpus FOLDER\n",
+             stderr);
   return 2;
 }
 
@@ -35,6 +38,11 @@ int main(int argc, char** argv) {
       if (!Write(argv[2], file.name, file.bytes)) return 1;
     }
     return 0;
+  }
+  if (argc == 4 && std::strcmp(argv[1], "--effects") == 0) {
+    SetDemoEffectFolder(argv[2]);
+    argv += 2;
+    argc -= 2;
   }
   if (argc != 2 || argv[1][0] == '-') return Usage();
   return Write(argv[1], kDemoArchiveName, BuildDemoArchive()) ? 0 : 1;

@@ -1,6 +1,9 @@
 // pakinspect ARCHIVE                  lists the members: size, packed size, method, name
 // pakinspect ARCHIVE -x NAME [-o OUT] extracts one member (to stdout without -o)
 // pakinspect ARCHIVE -a DIR           extracts every member below DIR
+// pakinspect ARCHIVE -p NAME -o OUT   decodes picture NAME by the loaders' naming rule
+// pakinspect -p FILE -o OUT           decodes a plain JPEG or PNG file
+//   (both write OUT as an RGB PNG, and its alpha plane as OUT_a.png, grey)
 //
 // The archive is read by the engine's own PakArchive, so what this shows is
 // what the game sees. A failure names the PakResult and exits with 1.
@@ -13,6 +16,7 @@
 #include "engine/io/PakArchive.h"
 #include "host/common/EnginePath.h"
 #include "host/headless/HeadlessHost.h"
+#include "tools/pakinspect/PictureCommand.h"
 
 namespace {
 
@@ -23,7 +27,9 @@ int Usage() {
   std::fputs(
       "usage: pakinspect ARCHIVE\n"
       "       pakinspect ARCHIVE -x NAME [-o OUT]\n"
-      "       pakinspect ARCHIVE -a DIR\n",
+      "       pakinspect ARCHIVE -a DIR\n"
+      "       pakinspect ARCHIVE -p NAME -o OUT.png\n"
+      "       pakinspect -p FILE -o OUT.png\n",
       stderr);
   return kExitUsage;
 }
@@ -162,11 +168,14 @@ int ExtractAll(PakArchive& archive, const std::filesystem::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argv[1][0] == '-') return Usage();
+  if (argc < 2) return Usage();
+  // Without an archive only the picture command makes sense.
+  const char* archivePath = argv[1][0] == '-' ? nullptr : argv[1];
   const char* extractName = nullptr;
   const char* outPath = nullptr;
   const char* allFolder = nullptr;
-  for (int i = 2; i < argc; ++i) {
+  const char* pictureName = nullptr;
+  for (int i = archivePath ? 2 : 1; i < argc; ++i) {
     if (i + 1 >= argc) return Usage();
     if (std::strcmp(argv[i], "-x") == 0) {
       extractName = argv[++i];
@@ -174,17 +183,27 @@ int main(int argc, char** argv) {
       outPath = argv[++i];
     } else if (std::strcmp(argv[i], "-a") == 0) {
       allFolder = argv[++i];
+    } else if (std::strcmp(argv[i], "-p") == 0) {
+      pictureName = argv[++i];
     } else {
       return Usage();
     }
   }
-  if ((extractName && allFolder) || (outPath && !extractName)) return Usage();
+  if (pictureName) {
+    if (extractName || allFolder || !outPath) return Usage();
+    host::HeadlessHost system;
+    host::Install(&system);
+    const int status = DecodePictureCommand(archivePath, pictureName, outPath);
+    host::Install(nullptr);
+    return status;
+  }
+  if (!archivePath || (extractName && allFolder) || (outPath && !extractName)) return Usage();
 
   // Files go through the engine's disk layer, which needs a host.
   host::HeadlessHost system;
   host::Install(&system);
   PakArchive archive(nullptr);
-  const std::string path = host::EnginePathFromHost(host::AbsoluteHostPath(argv[1]));
+  const std::string path = host::EnginePathFromHost(host::AbsoluteHostPath(archivePath));
   PakResult result = archive.Open(path.c_str());
   int status;
   if (result != kPakDone) {

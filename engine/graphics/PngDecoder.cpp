@@ -1,0 +1,269 @@
+// PNG files into surfaces through libpng, read through a callback over the
+// engine's own files. Every row is transformed by the library to 8-bit blue,
+// green, red, alpha; a library error (or a short read) jumps back to
+// RunPngDecode, which holds only plain data, and the caller frees what the
+// job allocated.
+#include <csetjmp>
+#include <cstdint>
+#include <new>
+
+#include <png.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "engine/framework/EngineApp.h"
+#include "engine/graphics/ImageLoader.h"
+#include "engine/graphics/ImagePlacement.h"
+#include "engine/graphics/Surface.h"
+#include "engine/io/MemoryFile.h"
+#include "engine/platform/EngineAlloc.h"
+
+namespace {
+
+void PngReadCallback(png_structp png, png_bytep data, png_size_t length) {
+  File* file = static_cast<File*>(png_get_io_ptr(png));
+  // A file that ends early is an error of the library's own kind; a file
+  // that hands out less than asked is read again.
+  while (length > 0) {
+    const int32_t want = length > INT32_MAX ? INT32_MAX : static_cast<int32_t>(length);
+    const int32_t got = file->Read(data, want);
+    if (got <= 0 || got > want) png_error(png, "Read Error");
+    data += got;
+    length -= static_cast<png_size_t>(got);
+  }
+}
+
+// Library texts are never shown.
+void PngErrorExit(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngWarning(png_structp, png_const_charp) {}
+
+struct PngJob {
+  File* file;
+  bool alphaOnly;
+  int pixelFormat;
+  int orientation;
+  // The new planes, the caller's to free or hand over.
+  uint16_t* pixels;
+  uint8_t* alpha;
+  uint8_t* row;
+  int width;
+  int height;
+  bool someAlphaBelowOpaque;
+};
+
+// A transformed pixel as one word: blue, green, red, alpha from the low byte.
+inline uint32_t PixelWord(const uint8_t* p) {
+  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+template <bool Is444>
+inline uint16_t PackWord(uint32_t v) {
+  return static_cast<uint16_t>(Is444
+                                   ? ((v >> 12) & 0x0F00) | ((v >> 8) & 0x00F0) | ((v >> 4) & 0x000F)
+                                   : ((v >> 8) & 0xF800) | ((v >> 5) & 0x07E0) | ((v >> 3) & 0x001F));
+}
+
+#if defined(__SSE2__)
+// Eight transformed pixels a step: the same word arithmetic in 32-bit lanes,
+// narrowed to 16-bit pixels and 8-bit alpha bytes.
+template <bool Is444>
+int PackUprightSse2(const uint8_t* row, uint16_t* pixels, uint8_t* alpha, int w, uint8_t& all) {
+  const __m128i redMask = _mm_set1_epi32(Is444 ? 0x0F00 : 0xF800);
+  const __m128i greenMask = _mm_set1_epi32(Is444 ? 0x00F0 : 0x07E0);
+  const __m128i blueMask = _mm_set1_epi32(Is444 ? 0x000F : 0x001F);
+  // packs saturates signed values: words are moved into its range and back.
+  const __m128i bias32 = _mm_set1_epi32(0x8000);
+  const __m128i bias16 = _mm_set1_epi16(static_cast<short>(0x8000));
+  __m128i allAlpha = _mm_set1_epi8(-1);
+  auto pack = [&](__m128i v) {
+    const __m128i r = _mm_and_si128(Is444 ? _mm_srli_epi32(v, 12) : _mm_srli_epi32(v, 8), redMask);
+    const __m128i g = _mm_and_si128(Is444 ? _mm_srli_epi32(v, 8) : _mm_srli_epi32(v, 5), greenMask);
+    const __m128i b = _mm_and_si128(Is444 ? _mm_srli_epi32(v, 4) : _mm_srli_epi32(v, 3), blueMask);
+    return _mm_sub_epi32(_mm_or_si128(r, _mm_or_si128(g, b)), bias32);
+  };
+  int x = 0;
+  for (; x + 8 <= w; x += 8) {
+    const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x * 4));
+    const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x * 4 + 16));
+    const __m128i words = _mm_add_epi16(_mm_packs_epi32(pack(v0), pack(v1)), bias16);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + x), words);
+    const __m128i a16 = _mm_packs_epi32(_mm_srli_epi32(v0, 24), _mm_srli_epi32(v1, 24));
+    const __m128i a8 = _mm_packus_epi16(a16, a16);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(alpha + x), a8);
+    allAlpha = _mm_and_si128(allAlpha, a8);
+  }
+  uint8_t lanes[16];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), allAlpha);
+  for (int i = 0; i < 8; ++i) all &= lanes[i];
+  return x;
+}
+#endif
+
+// Answers the AND of every alpha byte.
+template <bool Is444>
+uint8_t PackRow(const uint8_t* row, uint16_t* pixels, uint8_t* alpha, ptrdiff_t step, int w) {
+  uint8_t all = 255;
+  int x = 0;
+#if defined(__SSE2__)
+  if (step == 1) x = PackUprightSse2<Is444>(row, pixels, alpha, w, all);
+#endif
+  for (; x < w; ++x) {
+    const uint32_t v = PixelWord(row + x * 4);
+    pixels[x * step] = PackWord<Is444>(v);
+    alpha[x * step] = static_cast<uint8_t>(v >> 24);
+    all &= static_cast<uint8_t>(v >> 24);
+  }
+  return all;
+}
+
+void ConvertRow(PngJob* job, const uint8_t* row, int y) {
+  const int w = job->width;
+  const ImagePlacement place = PlacementFor(job->orientation, w, job->height);
+  const ptrdiff_t at = place.RowStart(y), step = place.colStep;
+  uint8_t* alpha = job->alpha + at;
+  if (job->alphaOnly) {
+    for (int x = 0; x < w; ++x) alpha[x * step] = row[x * 4 + 3];
+    return;
+  }
+  uint16_t* pixels = job->pixels + at;
+  const uint8_t all = job->pixelFormat == kPixelFormat444
+                          ? PackRow<true>(row, pixels, alpha, step, w)
+                          : PackRow<false>(row, pixels, alpha, step, w);
+  if (all != 255) job->someAlphaBelowOpaque = true;
+}
+
+bool RunPngDecode(PngJob* job) {
+  png_structp png =
+      png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngErrorExit, PngWarning);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_set_read_fn(png, job->file, PngReadCallback);
+  // The library refuses larger headers itself, before any row buffer exists.
+  png_set_user_limits(png, static_cast<png_uint_32>(kMaxImageSide),
+                      static_cast<png_uint_32>(kMaxImageSide));
+  png_read_info(png, info);
+  png_uint_32 w = 0, h = 0;
+  int depth = 0, colourType = 0, interlace = 0;
+  png_get_IHDR(png, info, &w, &h, &depth, &colourType, &interlace, nullptr, nullptr);
+  if (interlace != PNG_INTERLACE_NONE || w < 1 || h < 1 || w > kMaxImageSide || h > kMaxImageSide) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_set_expand(png);
+  png_set_filler(png, 255, PNG_FILLER_AFTER);
+  png_set_palette_to_rgb(png);
+  png_set_gray_to_rgb(png);
+  png_set_bgr(png);
+  png_set_tRNS_to_alpha(png);
+  // 16-bit samples would make the rows twice as long as the conversion reads.
+  png_set_strip_16(png);
+  png_read_update_info(png, info);
+  const size_t rowBytes = png_get_rowbytes(png, info);
+  if (rowBytes != static_cast<size_t>(w) * 4 || png_get_bit_depth(png, info) != 8 ||
+      png_get_channels(png, info) != 4) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  job->width = static_cast<int>(w);
+  job->height = static_cast<int>(h);
+  const size_t count = static_cast<size_t>(w) * h;
+  if (!job->alphaOnly) job->pixels = static_cast<uint16_t*>(EngineAlloc(count * 2));
+  job->alpha = static_cast<uint8_t*>(EngineAlloc(count));
+  job->row = static_cast<uint8_t*>(EngineAlloc(rowBytes));
+  if ((!job->alphaOnly && !job->pixels) || !job->alpha || !job->row) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  for (png_uint_32 y = 0; y < h; ++y) {
+    png_bytep rows[1] = {job->row};
+    png_read_rows(png, rows, nullptr, 1);
+    ConvertRow(job, job->row, static_cast<int>(y));
+  }
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+void FreePngJob(PngJob* job) {
+  EngineFree(job->pixels);
+  EngineFree(job->alpha);
+  EngineFree(job->row);
+  job->pixels = nullptr;
+  job->alpha = nullptr;
+  job->row = nullptr;
+}
+
+// Hands the planes of a finished job to the surface; false when refused.
+bool AttachPngPlanes(PngJob* job, Surface* surface) {
+  EngineFree(job->row);
+  job->row = nullptr;
+  if (job->alphaOnly) {
+    if (!surface->AttachAlpha(job->alpha, job->width, job->height)) return false;
+    job->alpha = nullptr;
+    return true;
+  }
+  if (!surface->AttachPixels(job->pixels, job->width, job->height)) return false;
+  job->pixels = nullptr;
+  if (job->someAlphaBelowOpaque) {
+    // The pixels were just attached with this size, so the plane fits.
+    surface->FreeAlpha();
+    if (!surface->AttachAlpha(job->alpha, job->width, job->height)) return false;
+    job->alpha = nullptr;
+  }
+  return true;
+}
+
+Surface* PngIntoTarget(EngineApp* app, File& file, Surface* given, bool alphaOnly) {
+  DecodeTarget target(app, given);
+  Surface* surface = target.Get();
+  if (!surface) return nullptr;
+  if (!alphaOnly && !TakesDecodedPixels(surface)) return nullptr;
+  PngJob job{};
+  job.file = &file;
+  job.alphaOnly = alphaOnly;
+  job.pixelFormat = DecodePixelFormat(app);
+  job.orientation = surface->Orientation();
+  bool ok = RunPngDecode(&job) && AttachPngPlanes(&job, surface);
+  FreePngJob(&job);
+  if (!ok) return nullptr;
+  if (!alphaOnly && !surface->OnLoaded()) return nullptr;
+  return target.Keep();
+}
+
+Surface* PngFromName(EngineApp* app, const String& name, Surface* given, bool alphaOnly) {
+  if (!app) return nullptr;
+  DecodeTarget target(app, given);
+  if (!target.Get()) return nullptr;
+  MemoryFile file;
+  if (!file.Open(app, name, kFileRead)) return nullptr;
+  if (!PngIntoTarget(app, file, target.Get(), alphaOnly)) return nullptr;
+  return target.Keep();
+}
+
+}  // namespace
+
+Surface* DecodePng(EngineApp* app, const String& name, Surface* surface) {
+  return PngFromName(app, name, surface, false);
+}
+
+Surface* DecodePngAlpha(EngineApp* app, const String& name, Surface* surface) {
+  return PngFromName(app, name, surface, true);
+}
+
+Surface* DecodePngFile(EngineApp* app, File& file, Surface* surface) {
+  return app ? PngIntoTarget(app, file, surface, false) : nullptr;
+}
+
+Surface* DecodePngAlphaFile(EngineApp* app, File& file, Surface* surface) {
+  return app ? PngIntoTarget(app, file, surface, true) : nullptr;
+}

@@ -1,0 +1,52 @@
+// One rotated draw worked out before any pixel is touched: the clipped
+// destination box, the source point of its first pixel and the per-column and
+// per-row steps (16.16), and what each covered pixel does to the destination.
+// The scalar walk is the reference; the vector walk computes the same
+// integers several pixels at a time.
+#pragma once
+
+#include <cstdint>
+
+class RotationTables;
+class Surface;
+
+enum class RotatedOp {
+  Write,  // the filtered colour, blended by coverage (rule L)
+  Mask,   // one colour, blended by coverage
+  Add,    // the filtered colour added, scaled by coverage, channels saturating
+};
+
+struct RotatedPlan {
+  const uint16_t* pixels = nullptr;
+  // Null: an opaque source, covered fully inside and partly at its border.
+  const uint8_t* alpha = nullptr;
+  int width = 0;
+  int height = 0;
+  uint16_t* dst = nullptr;
+  int dstWidth = 0;
+  // Destination columns and rows walked, both ends included.
+  int firstCol = 0, lastCol = -1;
+  int firstRow = 0, lastRow = -1;
+  // Source point of (firstCol, firstRow) and its steps, 16.16.
+  int64_t u = 0, v = 0;
+  int64_t du = 0, dv = 0;
+  int64_t duRow = 0, dvRow = 0;
+  RotatedOp op = RotatedOp::Write;
+  int offset = 0;  // never positive
+  uint16_t colour = 0;
+};
+
+// False when nothing is to be drawn: missing or unsuitable buffers, unbuilt
+// tables, scale <= 0 or below 1/16 (65536 aside), or a box off the destination.
+// The angle may be any value; op, offset and colour are left for the caller.
+bool PlanRotated(const RotationTables& tables, const Surface* src, Surface* dst, int x, int y,
+                 int angle, int scale, RotatedPlan& plan);
+
+void RunRotatedScalar(const RotatedPlan& plan);
+// Whether the vector walk runs on this processor.
+bool RotatedVectorAvailable();
+// Same pixels as the scalar walk. Falls back to it for sources too small for
+// its loads or boxes whose coordinates leave 32 bits.
+void RunRotatedVector(const RotatedPlan& plan);
+// The vector walk where the processor has it, else the scalar one.
+void RunRotated(const RotatedPlan& plan);
