@@ -40,8 +40,9 @@ std::unique_ptr<Surface> MakeSprite(bool withAlpha) {
   for (int y = 0; y < kSprite; ++y) {
     for (int x = 0; x < kSprite; ++x) {
       const int dx = 2 * x + 1 - kSprite, dy = 2 * y + 1 - kSprite, d = dx * dx + dy * dy;
-      s->Alpha()[y * kSprite + x] =
-          d < 48 * 48 ? 255 : d < 56 * 56 ? static_cast<uint8_t>((56 * 56 - d) * 255 / 832) : 0;
+      s->Alpha()[y * kSprite + x] = d < 48 * 48   ? 255
+                                    : d < 56 * 56 ? static_cast<uint8_t>((56 * 56 - d) * 255 / 832)
+                                                  : 0;
     }
   }
   return s;
@@ -103,12 +104,12 @@ void BM_Rotated(benchmark::State& state, Kind kind) {
                                           -100);
           break;
         case Kind::Mask:
-          d.tables.DrawRotatedMask(d.sprite.get(), d.screen.get(), d.x, d.y, angle, scale, 255,
-                                   200, 40, -30);
+          d.tables.DrawRotatedMask(d.sprite.get(), d.screen.get(), d.x, d.y, angle, scale, 255, 200,
+                                   40, -30);
           break;
         case Kind::Additive:
-          d.tables.DrawRotatedAdditive(d.sprite.get(), d.screen.get(), d.x, d.y, angle, scale, 0,
-                                       0, 0, -60);
+          d.tables.DrawRotatedAdditive(d.sprite.get(), d.screen.get(), d.x, d.y, angle, scale, 0, 0,
+                                       0, -60);
           break;
       }
     }
@@ -158,8 +159,8 @@ void BM_Rotated_Pixman(benchmark::State& state) {
       pixman_image_set_transform(src, &transforms[i]);
       pixman_image_set_transform(mask, &transforms[i]);
       const int w = p.lastCol - p.firstCol + 1, h = p.lastRow - p.firstRow + 1;
-      pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, p.firstCol, p.firstRow,
-                               p.firstCol, p.firstRow, p.firstCol, p.firstRow, w, h);
+      pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, p.firstCol, p.firstRow, p.firstCol,
+                               p.firstRow, p.firstCol, p.firstRow, w, h);
     }
     benchmark::ClobberMemory();
   }

@@ -1,10 +1,12 @@
 // The vector walk of the rotated draws: sixteen destination pixels a step.
 // Source points, tap indices and edge tests are worked out in two halves of
-// eight 32-bit lanes; the taps are fetched by plain loads (cheaper here than
-// gathers) and everything after that runs in sixteen 16-bit lanes, where every
-// weight, sum and product of the filter fits. Each lane computes the same
-// integers as SampleRotated. Only this file is compiled for AVX2, and it runs
-// only where the processor reports it.
+// eight 32-bit lanes. The source is first copied into texels that hold a
+// pixel, its alpha and the two below it, so one 16-byte load per sample
+// brings all its taps (plain loads: gathers are slower here); a transpose
+// turns them into sixteen 16-bit lanes, where every weight, sum and product
+// of the filter fits. Each lane computes the same integers as SampleRotated.
+// Only this file is compiled for AVX2, and it runs only where the processor
+// reports it.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -44,7 +46,6 @@ BRASTLE_INLINE V Add(V a, V b) { return _mm256_add_epi16(a, b); }
 BRASTLE_INLINE V Sub(V a, V b) { return _mm256_sub_epi16(a, b); }
 BRASTLE_INLINE V Mul(V a, V b) { return _mm256_mullo_epi16(a, b); }
 BRASTLE_INLINE V Gt(V a, V b) { return _mm256_cmpgt_epi16(a, b); }
-BRASTLE_INLINE V Eq(V a, V b) { return _mm256_cmpeq_epi16(a, b); }
 template <int k>
 BRASTLE_INLINE V Shr(V a) {
   return _mm256_srli_epi16(a, k);
@@ -108,8 +109,7 @@ void BuildTexels(const RotatedPlan& p, uint64_t* texels) {
       __m128i a0 = opaque, a1 = opaque;
       if (topAlpha) {
         a0 = _mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(topAlpha + c)));
-        a1 = _mm_cvtepu8_epi16(
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottomAlpha + c)));
+        a1 = _mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottomAlpha + c)));
       }
       const __m128i x0 = _mm_unpacklo_epi16(p0, a0), x1 = _mm_unpackhi_epi16(p0, a0);
       const __m128i y0 = _mm_unpacklo_epi16(p1, a1), y1 = _mm_unpackhi_epi16(p1, a1);
@@ -130,7 +130,8 @@ struct Consts {
   V w, h, wm1, wm2, hm1, minus1, minus2, zero, byte32;
 };
 
-// Eight source points: where they fall, and the texel of their top-left tap.
+// Eight source points: where they fall, and the texel of their top-left tap
+// (row max(iy, 0)).
 struct Half {
   V valid, atLeft, atRight, atTop, atBottom, fx, fy;
   alignas(32) int index[8];
@@ -138,10 +139,10 @@ struct Half {
 
 BRASTLE_INLINE void Locate(const Consts& k, V u, V v, V lanesOn, Half& out) {
   const V ix = _mm256_srai_epi32(u, 16), iy = _mm256_srai_epi32(v, 16);
-  const V valid = _mm256_and_si256(
-      _mm256_and_si256(_mm256_and_si256(Gt32(ix, k.minus2), Gt32(k.w, ix)),
-                       _mm256_and_si256(Gt32(iy, k.minus2), Gt32(k.h, iy))),
-      lanesOn);
+  const V valid =
+      _mm256_and_si256(_mm256_and_si256(_mm256_and_si256(Gt32(ix, k.minus2), Gt32(k.w, ix)),
+                                        _mm256_and_si256(Gt32(iy, k.minus2), Gt32(k.h, iy))),
+                       lanesOn);
   out.valid = valid;
   out.atLeft = _mm256_cmpeq_epi32(ix, k.minus1);
   out.atRight = _mm256_cmpeq_epi32(ix, k.wm1);
@@ -170,9 +171,9 @@ struct Taps {
   V topRight, topRightAlpha, bottomRight, bottomRightAlpha;
 };
 
-// Lanes 0-3 and 8-11 (of a, then b) go to the low halves, 4-7 and 12-15 to
-// the high ones; an 8 x 8 transpose of 16-bit entries in each half then
-// leaves them in the order PackValues gives.
+// Lanes 0-3 of a, then of b, go to the low halves, lanes 4-7 to the high
+// ones; an 8 x 8 transpose of 16-bit entries in each half then leaves them in
+// the order PackValues gives, which is pixel order.
 BRASTLE_INLINE Taps FetchTaps(const uint64_t* texels, const Half& a, const Half& b) {
   const V r0 = LoadTexels(texels, a.index[0], a.index[4]);
   const V r1 = LoadTexels(texels, a.index[1], a.index[5]);
@@ -224,8 +225,8 @@ BRASTLE_INLINE void ClampTaps(Taps& t, V atLeft, V atRight, V atTop) {
 // is doubled and no weight zeroed.
 template <bool HasAlpha, RotatedOp Op, bool Edge>
 BRASTLE_INLINE void Shade(const RotatedPlan& p, const uint64_t* texels, const Half& a,
-                          const Half& b, V valid, V atLeft, V atRight, V atTop, V atBottom,
-                          V edge, uint16_t* out) {
+                          const Half& b, V valid, V atLeft, V atRight, V atTop, V atBottom, V edge,
+                          uint16_t* out) {
   const V byte = Set(255);
   const V fx = PackValues(a.fx, b.fx), fy = PackValues(a.fy, b.fy);
   const V gx = Sub(byte, fx), gy = Sub(byte, fy);
@@ -242,8 +243,8 @@ BRASTLE_INLINE void Shade(const RotatedPlan& p, const uint64_t* texels, const Ha
   if constexpr (Edge) ClampTaps(t, atLeft, atRight, atTop);
   V cover;
   if constexpr (HasAlpha) {
-    const V sum = Add(Add(t.topLeftAlpha, t.topRightAlpha),
-                      Add(t.bottomLeftAlpha, t.bottomRightAlpha));
+    const V sum =
+        Add(Add(t.topLeftAlpha, t.topRightAlpha), Add(t.bottomLeftAlpha, t.bottomRightAlpha));
     valid = And(valid, Gt(sum, Set(8)));
     cover = Filter(t.topLeftAlpha, t.topRightAlpha, t.bottomLeftAlpha, t.bottomRightAlpha, aw00,
                    aw01, aw10, aw11);
@@ -269,8 +270,7 @@ BRASTLE_INLINE void Shade(const RotatedPlan& p, const uint64_t* texels, const Ha
     sr = Filter(Shr<11>(t.topLeft), Shr<11>(t.topRight), Shr<11>(t.bottomLeft),
                 Shr<11>(t.bottomRight), w00, w01, w10, w11);
     sg = Filter(And(Shr<5>(t.topLeft), m6), And(Shr<5>(t.topRight), m6),
-                And(Shr<5>(t.bottomLeft), m6), And(Shr<5>(t.bottomRight), m6), w00, w01, w10,
-                w11);
+                And(Shr<5>(t.bottomLeft), m6), And(Shr<5>(t.bottomRight), m6), w00, w01, w10, w11);
     sb = Filter(And(t.topLeft, m5), And(t.topRight, m5), And(t.bottomLeft, m5),
                 And(t.bottomRight, m5), w00, w01, w10, w11);
   }
@@ -292,8 +292,8 @@ BRASTLE_INLINE void Shade(const RotatedPlan& p, const uint64_t* texels, const Ha
 }
 
 template <bool HasAlpha, RotatedOp Op>
-BRASTLE_INLINE void Block(const RotatedPlan& p, const uint64_t* texels, const Consts& k, V uA,
-                          V vA, V uB, V vB, V lanesA, V lanesB, uint16_t* out) {
+BRASTLE_INLINE void Block(const RotatedPlan& p, const uint64_t* texels, const Consts& k, V uA, V vA,
+                          V uB, V vB, V lanesA, V lanesB, uint16_t* out) {
   Half a, b;
   Locate(k, uA, vA, lanesA, a);
   Locate(k, uB, vB, lanesB, b);
@@ -303,11 +303,9 @@ BRASTLE_INLINE void Block(const RotatedPlan& p, const uint64_t* texels, const Co
   const V atTop = PackMasks(a.atTop, b.atTop), atBottom = PackMasks(a.atBottom, b.atBottom);
   const V edge = Or(Or(atLeft, atRight), Or(atTop, atBottom));
   if (_mm256_testz_si256(edge, edge)) {
-    Shade<HasAlpha, Op, false>(p, texels, a, b, valid, atLeft, atRight, atTop, atBottom, edge,
-                               out);
+    Shade<HasAlpha, Op, false>(p, texels, a, b, valid, atLeft, atRight, atTop, atBottom, edge, out);
   } else {
-    Shade<HasAlpha, Op, true>(p, texels, a, b, valid, atLeft, atRight, atTop, atBottom, edge,
-                              out);
+    Shade<HasAlpha, Op, true>(p, texels, a, b, valid, atLeft, atRight, atTop, atBottom, edge, out);
   }
 }
 
@@ -340,7 +338,8 @@ void WalkRows(const RotatedPlan& p, const uint64_t* texels) {
     // out where each row meets it.
     uint16_t* out = p.dst + static_cast<long>(row) * p.dstWidth + p.firstCol;
     const V u0 = Set32(static_cast<int>(rowU)), v0 = Set32(static_cast<int>(rowV));
-    V uA = Add32(u0, stepUA), vA = Add32(v0, stepVA), uB = Add32(u0, stepUB), vB = Add32(v0, stepVB);
+    V uA = Add32(u0, stepUA), vA = Add32(v0, stepVA), uB = Add32(u0, stepUB),
+      vB = Add32(v0, stepVB);
     int col = 0;
     for (; col + 16 <= n; col += 16) {
       Block<HasAlpha, Op>(p, texels, k, uA, vA, uB, vB, allOn, allOn, out + col);
@@ -356,13 +355,11 @@ void WalkRows(const RotatedPlan& p, const uint64_t* texels) {
     const V count = Set32(rest);
     const V lanesA = Gt32(count, pixelsA), lanesB = Gt32(count, pixelsB);
     if (p.firstCol + col + 16 <= p.dstWidth) {
-      Block<HasAlpha, Op>(p, texels, k, uA, vA, uB, vB, lanesA, lanesB,
-                          out + col);
+      Block<HasAlpha, Op>(p, texels, k, uA, vA, uB, vB, lanesA, lanesB, out + col);
     } else {
       alignas(32) uint16_t scratch[16];
       std::memcpy(scratch, out + col, static_cast<size_t>(rest) * 2);
-      Block<HasAlpha, Op>(p, texels, k, uA, vA, uB, vB, lanesA, lanesB,
-                          scratch);
+      Block<HasAlpha, Op>(p, texels, k, uA, vA, uB, vB, lanesA, lanesB, scratch);
       std::memcpy(out + col, scratch, static_cast<size_t>(rest) * 2);
     }
   }
@@ -420,8 +417,7 @@ uint64_t* TexelBuffer(size_t count) {
 bool FitsInLanes(const RotatedPlan& p) {
   constexpr int64_t kLimit = int64_t{1} << 30;
   const int64_t cols = p.lastCol - p.firstCol, rows = p.lastRow - p.firstRow;
-  if (p.du * 16 >= kLimit || p.du * 16 <= -kLimit || p.dv * 16 >= kLimit ||
-      p.dv * 16 <= -kLimit) {
+  if (p.du * 16 >= kLimit || p.du * 16 <= -kLimit || p.dv * 16 >= kLimit || p.dv * 16 <= -kLimit) {
     return false;
   }
   for (int64_t i : {int64_t{0}, cols}) {

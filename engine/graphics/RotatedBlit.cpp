@@ -31,8 +31,8 @@ void BlitRotated(const RotationTables& tables, const Surface* src, Surface* dst,
   Run(tables, src, dst, x, y, angle, scale, RotatedOp::Write, 0, 0);
 }
 
-void BlitRotatedOpaque(const RotationTables& tables, const Surface* src, Surface* dst, int x,
-                       int y, int angle, int scale) {
+void BlitRotatedOpaque(const RotationTables& tables, const Surface* src, Surface* dst, int x, int y,
+                       int angle, int scale) {
   RotatedPlan plan;
   if (!PlanRotated(tables, src, dst, x, y, angle, scale, plan)) return;
   plan.alpha = nullptr;  // coverage only from the image's border

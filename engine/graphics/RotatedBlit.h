@@ -12,8 +12,8 @@ class Surface;
 void BlitRotated(const RotationTables& tables, const Surface* src, Surface* dst, int x, int y,
                  int angle, int scale);
 // Sources without an alpha plane: opaque inside, coverage at the border.
-void BlitRotatedOpaque(const RotationTables& tables, const Surface* src, Surface* dst, int x,
-                       int y, int angle, int scale);
+void BlitRotatedOpaque(const RotationTables& tables, const Surface* src, Surface* dst, int x, int y,
+                       int angle, int scale);
 // Faded by a negative offset; offsets of 0 and more draw as BlitRotated.
 void BlitRotatedTranslucent(const RotationTables& tables, const Surface* src, Surface* dst, int x,
                             int y, int angle, int scale, int alphaOffset);

@@ -58,12 +58,11 @@ inline bool SampleRotated(const RotatedPlan& p, int64_t u, int64_t v, int& cover
     colour = p.colour;
     return true;
   }
-  const uint16_t s00 = p.pixels[i00], s01 = p.pixels[i01], s10 = p.pixels[i10],
-                 s11 = p.pixels[i11];
-  const int red = ((s00 >> 11) * w00 + (s01 >> 11) * w01 + (s10 >> 11) * w10 + (s11 >> 11) * w11)
-                  >> 8;
-  const int green = (((s00 >> 5) & 63) * w00 + ((s01 >> 5) & 63) * w01 +
-                     ((s10 >> 5) & 63) * w10 + ((s11 >> 5) & 63) * w11) >>
+  const uint16_t s00 = p.pixels[i00], s01 = p.pixels[i01], s10 = p.pixels[i10], s11 = p.pixels[i11];
+  const int red =
+      ((s00 >> 11) * w00 + (s01 >> 11) * w01 + (s10 >> 11) * w10 + (s11 >> 11) * w11) >> 8;
+  const int green = (((s00 >> 5) & 63) * w00 + ((s01 >> 5) & 63) * w01 + ((s10 >> 5) & 63) * w10 +
+                     ((s11 >> 5) & 63) * w11) >>
                     8;
   const int blue = ((s00 & 31) * w00 + (s01 & 31) * w01 + (s10 & 31) * w10 + (s11 & 31) * w11) >> 8;
   colour = static_cast<uint16_t>(red << 11 | green << 5 | blue);

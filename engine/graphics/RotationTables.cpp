@@ -20,7 +20,9 @@ int64_t Hold(int64_t v, int64_t limit) { return v < -limit ? -limit : v > limit 
 }  // namespace
 
 RotationTables::RotationTables(EngineApp* owner, int stepCount)
-    : app(owner), steps(stepCount), angleScale(static_cast<int>(static_cast<int64_t>(stepCount) * 4096 / 5760)) {}
+    : app(owner),
+      steps(stepCount),
+      angleScale(static_cast<int>(static_cast<int64_t>(stepCount) * 4096 / 5760)) {}
 
 RotationTables::~RotationTables() { FreeTables(); }
 
@@ -122,8 +124,10 @@ void RotationTables::PlacePivot(const Surface* src, int& x, int& y, int angle, i
                                 int scale) const {
   const int index = TableIndex(angle);
   const int64_t s16 = sin16[index], c16 = cos16[index];
-  const int64_t hx = static_cast<int64_t>(src->BufferWidth()) * 32768 - static_cast<int64_t>(px) * 256;
-  const int64_t hy = static_cast<int64_t>(src->BufferHeight()) * 32768 - static_cast<int64_t>(py) * 256;
+  const int64_t hx =
+      static_cast<int64_t>(src->BufferWidth()) * 32768 - static_cast<int64_t>(px) * 256;
+  const int64_t hy =
+      static_cast<int64_t>(src->BufferHeight()) * 32768 - static_cast<int64_t>(py) * 256;
   int64_t ox = (hx * c16 >> 16) - (hy * s16 >> 16);
   int64_t oy = (hy * c16 >> 16) + (hx * s16 >> 16);
   // Pivots far outside the image put the centre off any screen; holding the
@@ -155,9 +159,9 @@ void RotationTables::DrawRotatedPivotAlpha(const Surface* src, Surface* dst, int
   }
 }
 
-void RotationTables::DrawRotatedPivotMode(const Surface* src, Surface* dst, int x, int y,
-                                          int angle, int px, int py, int scale, int mode,
-                                          int alphaOffset, int r, int g, int b) const {
+void RotationTables::DrawRotatedPivotMode(const Surface* src, Surface* dst, int x, int y, int angle,
+                                          int px, int py, int scale, int mode, int alphaOffset,
+                                          int r, int g, int b) const {
   if (!src || !IsBuilt()) return;
   PlacePivot(src, x, y, angle, px, py, scale);
   switch (mode) {

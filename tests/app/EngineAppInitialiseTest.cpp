@@ -78,8 +78,8 @@ TEST_F(AppTest, SuccessfulInitialiseBuildsTheBackBufferAndArchive) {
   EXPECT_EQ(app.logicalWidth, 240);
   EXPECT_EQ(app.logicalHeight, 320);
   EXPECT_EQ(app.metricsCalls, (std::vector<std::pair<int, int>>{{240, 320}}));
-  // The sound output is not there yet, so the program runs silent.
-  EXPECT_EQ(app.soundManager, nullptr);
+  // The headless host has one wave-out device, so the sound output opens.
+  EXPECT_NE(app.soundManager, nullptr);
   // Initialise drops the input state of the start-up.
   EXPECT_FALSE(app.IsKeyBlocked(KeyAction));
 }

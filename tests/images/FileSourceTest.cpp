@@ -23,7 +23,7 @@ class ChunkedFile : public File {
   int32_t Read(void* destination, int32_t n) override {
     const size_t count = std::min({static_cast<size_t>(n), static_cast<size_t>(chunk_),
                                    bytes_.size() - at_});
-    std::memcpy(destination, bytes_.data() + at_, count);
+    if (count > 0) std::memcpy(destination, bytes_.data() + at_, count);
     at_ += count;
     reads_++;
     return static_cast<int32_t>(count);

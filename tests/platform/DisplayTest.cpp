@@ -293,6 +293,7 @@ TEST_F(DisplayTest, FrameRateCountsHundredFramesPerValue) {
 }
 
 TEST_F(DisplayTest, FrameRateMeasurementRestartingAtTimeZeroKeepsItsStart) {
+  host_->SetWaveOutDeviceCount(0);  // opening the sound output would take virtual time
   ASSERT_TRUE(SetUp(240, 320));
   app_->showFps = 1;
   ASSERT_EQ(host_->Now(), 0u);

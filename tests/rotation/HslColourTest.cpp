@@ -25,9 +25,11 @@ TEST(Hsl, KnownConversions) {
     EXPECT_EQ(l, c.l) << c.r << "," << c.g << "," << c.b;
   }
   const Case toRgb[] = {
-      {0, 254, 0, 85, 255, 127}, {200, 99, 49, 14, 153, 125},
+      {0, 254, 0, 85, 255, 127},
+      {200, 99, 49, 14, 153, 125},
       // A full turn is red again, not grey: shifted hues wrap.
-      {254, 0, 0, 255, 255, 127}, {127, 127, 127, 100, 0, 127},
+      {254, 0, 0, 255, 255, 127},
+      {127, 127, 127, 100, 0, 127},
   };
   for (const Case& c : toRgb) {
     int r, g, b;

@@ -86,8 +86,8 @@ TEST_F(Combine, MaskDrawsTheAlphaPlaneInOneColour) {
     int offset;
     uint16_t inside;
   };
-  const Case cases[] = {{0, Rgb565(31, 32, 0)}, {60, Rgb565(31, 32, 0)},
-                        {-100, Rgb565(18, 19, 0)}, {-255, kBlack}};
+  const Case cases[] = {
+      {0, Rgb565(31, 32, 0)}, {60, Rgb565(31, 32, 0)}, {-100, Rgb565(18, 19, 0)}, {-255, kBlack}};
   for (const Case& c : cases) {
     auto dst = MakeSurface(16, 16, kBlack, -1);
     tables.DrawRotatedMask(src.get(), dst.get(), kCentre, kCentre, 0, kUnitScale, 255, 130, 7,
@@ -111,10 +111,10 @@ TEST_F(Combine, AdditiveAddsTheFilteredSourceEachChannelSaturating) {
   };
   const Case cases[] = {
       {Rgb565(10, 20, 10), 0, Rgb565(25, 51, 25)},
-      {Rgb565(10, 20, 10), 40, Rgb565(25, 51, 25)},     // positive offsets count as 0
-      {Rgb565(30, 10, 0), 0, Rgb565(31, 41, 15)},       // red alone saturates
-      {Rgb565(10, 20, 10), -100, Rgb565(18, 38, 18)},   // scaled by 153 >> 8
-      {Rgb565(10, 20, 10), -245, Rgb565(10, 20, 10)},   // coverage 8 adds nothing
+      {Rgb565(10, 20, 10), 40, Rgb565(25, 51, 25)},    // positive offsets count as 0
+      {Rgb565(30, 10, 0), 0, Rgb565(31, 41, 15)},      // red alone saturates
+      {Rgb565(10, 20, 10), -100, Rgb565(18, 38, 18)},  // scaled by 153 >> 8
+      {Rgb565(10, 20, 10), -245, Rgb565(10, 20, 10)},  // coverage 8 adds nothing
   };
   for (const Case& c : cases) {
     for (int colour : {0, 255}) {
@@ -133,8 +133,8 @@ TEST_F(Combine, OrientPointTurnsByTheDestination) {
   struct Case {
     int orientation, x, y;
   };
-  const Case cases[] = {{0, 1000, 2000}, {1, 2000, 30 * 256 - 1000 - 256},
-                        {2, 20 * 256 - 2000 - 256, 1000}};
+  const Case cases[] = {
+      {0, 1000, 2000}, {1, 2000, 30 * 256 - 1000 - 256}, {2, 20 * 256 - 2000 - 256, 1000}};
   for (const Case& c : cases) {
     dst.SetOrientation(c.orientation);
     int x = 1000, y = 2000;

@@ -66,8 +66,8 @@ TEST(RotatedVector, SamePixelsAsTheScalarWalk) {
     RunRotatedVector(b);
     ASSERT_EQ(AllPixels(*vector), AllPixels(*scalar))
         << "trial " << trial << ": " << w << "x" << h << " alpha " << static_cast<int>(alpha)
-        << " onto " << dw << "x" << dh << " at " << x << "," << y << " angle " << angle
-        << " scale " << scale << " op " << static_cast<int>(a.op) << " offset " << a.offset;
+        << " onto " << dw << "x" << dh << " at " << x << "," << y << " angle " << angle << " scale "
+        << scale << " op " << static_cast<int>(a.op) << " offset " << a.offset;
     ++drawn;
   }
   EXPECT_GT(drawn, 1000);
