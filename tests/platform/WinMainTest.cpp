@@ -133,6 +133,7 @@ TEST_F(WinMainTest, SuspendHoldsFramesUntilTheResumeCountdownEnds) {
     }
     if (phase == Suspended && h.Now() >= 1000) {
       EXPECT_TRUE(g_power.suspended.load());
+      EXPECT_TRUE(h.AudioPaused()) << "the watcher pauses the sound output";
       h.QueuePowerNotice({1, host::kPowerStateOn});
       h.WaitPowerNoticesTaken(2000);
       for (int i = 0; i < 200 && g_power.suspended; ++i) h.Sleep(0);
@@ -142,6 +143,8 @@ TEST_F(WinMainTest, SuspendHoldsFramesUntilTheResumeCountdownEnds) {
       return true;
     }
     if (phase == Resumed && h.Now() >= resumedAt + 2000) {
+      EXPECT_LE(g_power.resumeCountdown.load(), 0);
+      EXPECT_FALSE(h.AudioPaused()) << "the sound resumes when the countdown ends";
       phase = Done;
       h.QueueChar(0x1B);
       return true;
