@@ -333,9 +333,9 @@ void WalkRows(const RotatedPlan& p, const uint64_t* texels) {
   const V allOn = Set32(-1);
   const int n = p.lastCol - p.firstCol + 1;
   int64_t rowU = p.u, rowV = p.v;
+  // Blocks wholly off the source cost a few tests, less than working out
+  // where each row meets it.
   for (int row = p.firstRow; row <= p.lastRow; ++row, rowU += p.duRow, rowV += p.dvRow) {
-    // Blocks wholly off the source cost a few tests, less than working
-    // out where each row meets it.
     uint16_t* out = p.dst + static_cast<long>(row) * p.dstWidth + p.firstCol;
     const V u0 = Set32(static_cast<int>(rowU)), v0 = Set32(static_cast<int>(rowV));
     V uA = Add32(u0, stepUA), vA = Add32(v0, stepVA), uB = Add32(u0, stepUB),
@@ -397,8 +397,6 @@ void Walk(const RotatedPlan& p, uint64_t* texels) {
 #pragma GCC pop_options
 #endif
 
-#endif
-
 namespace {
 
 // The texel buffer of the last draw on this thread, kept for the next.
@@ -430,6 +428,8 @@ bool FitsInLanes(const RotatedPlan& p) {
 }
 
 }  // namespace
+
+#endif
 
 bool RotatedVectorAvailable() {
 #if defined(BRASTLE_ROTATED_AVX2)

@@ -61,6 +61,11 @@ void MusicPlayer::ApplyFormat() {
 bool MusicPlayer::LoadFromMemory(const void* data, int32_t size) {
   Unload();
   if (!state_ || !data || size <= 0) return false;
+  // A fresh libxmp context per module: one reused after certain broken
+  // modules can spin in its replayer on the next one.
+  xmp_free_context(Context(state_));
+  state_ = xmp_create_context();
+  if (!state_) return false;
   loaded_ = xmp_load_module_from_memory(Context(state_), data, size) == 0;
   return loaded_;
 }
