@@ -4,6 +4,7 @@
 // engine's figures include making the surface and packing every pixel; the
 // libraries' ones only fill a row buffer.
 #include <benchmark/benchmark.h>
+#include <png.h>
 
 #include <csetjmp>
 #include <cstddef>
@@ -14,9 +15,7 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-#include <png.h>
-
+#include "engine/graphics/ImageJpegLib.h"
 #include "engine/graphics/ImageLoader.h"
 #include "engine/graphics/Surface.h"
 #include "engine/io/MemoryFile.h"
@@ -52,8 +51,8 @@ const DemoPictures& Pictures() {
     host::HeadlessHost system;
     host::Install(&system);
     const char* override = std::getenv("BRASTLE_BENCH_ARCHIVE");
-    const std::string path =
-        host::EnginePathFromHost(host::AbsoluteHostPath(override ? override : BRASTLE_DEMO_ARCHIVE));
+    const std::string path = host::EnginePathFromHost(
+        host::AbsoluteHostPath(override ? override : BRASTLE_DEMO_ARCHIVE));
     out.archivePath = path.c_str();
     PakArchive archive(nullptr);
     int32_t count = 0;
@@ -135,16 +134,10 @@ void BM_Engine_DecodePngFile(benchmark::State& state) {
   Finish(state, pictures, pixels);
 }
 
-// By name from the archive, as the game loads them: lookup, extraction into
-// a memory file, decode, alpha companion.
-void BM_Engine_LoadImageFromArchive(benchmark::State& state) {
-  if (!Pictures().ok) return state.SkipWithError("demo archive not readable");
-  host::HeadlessHost system;
-  host::Install(&system);
+void LoadAllFromArchive(benchmark::State& state) {
   StubApp app;
   app.mainArchive = new PakArchive(&app);
   if (app.mainArchive->Open(Pictures().archivePath) != kPakDone) {
-    host::Install(nullptr);
     return state.SkipWithError("archive does not open");
   }
   const String folder = app.mainArchive->GetDirectory();
@@ -158,16 +151,23 @@ void BM_Engine_LoadImageFromArchive(benchmark::State& state) {
   for (auto _ : state) {
     for (const String& name : names) {
       Surface* s = LoadImage(&app, name);
-      if (!s) {
-        host::Install(nullptr);
-        return state.SkipWithError("LoadImage failed");
-      }
+      if (!s) return state.SkipWithError("LoadImage failed");
       pixels += static_cast<int64_t>(s->Width()) * s->Height();
       delete s;
       ++pictures;
     }
   }
   Finish(state, pictures, pixels);
+}
+
+// By name from the archive, as the game loads them: lookup, extraction into
+// a memory file, decode, alpha companion.
+void BM_Engine_LoadImageFromArchive(benchmark::State& state) {
+  if (!Pictures().ok) return state.SkipWithError("demo archive not readable");
+  // The archive reads its disk file through the host until it is closed.
+  host::HeadlessHost system;
+  host::Install(&system);
+  LoadAllFromArchive(state);
   host::Install(nullptr);
 }
 
@@ -178,7 +178,9 @@ struct BareJpegError {
   jmp_buf jump;
 };
 
-void BareJpegExit(j_common_ptr info) { longjmp(reinterpret_cast<BareJpegError*>(info->err)->jump, 1); }
+void BareJpegExit(j_common_ptr info) {
+  longjmp(reinterpret_cast<BareJpegError*>(info->err)->jump, 1);
+}
 void BareJpegQuiet(j_common_ptr) {}
 
 // The library's plainest loop: memory source, default output, one row at a time.
@@ -196,7 +198,7 @@ bool BareJpeg(const Picture& p, jpeg_decompress_struct* info, BareJpegError* err
   jpeg_read_header(info, TRUE);
   jpeg_start_decompress(info);
   JSAMPARRAY row = (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE,
-                                             info->output_width * info->output_components, 1);
+                                              info->output_width * info->output_components, 1);
   while (info->output_scanline < info->output_height) {
     jpeg_read_scanlines(info, row, 1);
     benchmark::DoNotOptimize(row[0][0]);
@@ -239,9 +241,9 @@ void BarePngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void BarePngWarning(png_structp, png_const_charp) {}
 
 enum PngRows {
-  kRowsAsStored = 0,   // the file's own row layout
-  kRowsAsRgba = 1,     // what any program asks for to show it: 8-bit R, G, B, A
-  kRowsAsEngine = 2,   // the engine's own transformations (B, G, R, A)
+  kRowsAsStored = 0,  // the file's own row layout
+  kRowsAsRgba = 1,    // what any program asks for to show it: 8-bit R, G, B, A
+  kRowsAsEngine = 2,  // the engine's own transformations (B, G, R, A)
 };
 
 bool BarePng(const Picture& p, PngRows rows, std::vector<uint8_t>* row, int64_t* pixels) {
@@ -302,7 +304,11 @@ void BM_Libpng_ReadLoop(benchmark::State& state) {
 BENCHMARK(BM_Engine_DecodeJpegFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Libjpeg_ReadLoop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Engine_DecodePngFile)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Libpng_ReadLoop)->Arg(kRowsAsEngine)->Arg(kRowsAsRgba)->Arg(kRowsAsStored)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Libpng_ReadLoop)
+    ->Arg(kRowsAsEngine)
+    ->Arg(kRowsAsRgba)
+    ->Arg(kRowsAsStored)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Engine_LoadImageFromArchive)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

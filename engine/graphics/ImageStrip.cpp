@@ -187,8 +187,7 @@ class StripBuild {
 bool LoadStrip(StripKind kind, int n, int columns, const char* colourName, const char* alphaName,
                int& referenceCount, int& frameCount, Surface**& frames, FrameOffset*& offsets,
                bool keepAlpha, EngineApp* app, bool wantOffsets) {
-  const bool sameAlpha =
-      !alphaName || (colourName && std::strcmp(alphaName, colourName) == 0);
+  const bool sameAlpha = !alphaName || (colourName && std::strcmp(alphaName, colourName) == 0);
   if (columns < 1 || !app) return false;
   const String folder = app->GetImagesFolder();
   const int referencesBefore = referenceCount;
@@ -222,10 +221,10 @@ bool LoadStrip(StripKind kind, int n, int columns, const char* colourName, const
 }  // namespace
 
 bool LoadImageStrip(int n, int columns, const char* colourName, const char* alphaName,
-                    int& referenceCount, int& frameCount, Surface**& frames,
-                    FrameOffset*& offsets, bool keepAlpha, EngineApp* app, bool wantOffsets) {
-  return LoadStrip(StripKind::Named, n, columns, colourName, alphaName, referenceCount,
-                   frameCount, frames, offsets, keepAlpha, app, wantOffsets);
+                    int& referenceCount, int& frameCount, Surface**& frames, FrameOffset*& offsets,
+                    bool keepAlpha, EngineApp* app, bool wantOffsets) {
+  return LoadStrip(StripKind::Named, n, columns, colourName, alphaName, referenceCount, frameCount,
+                   frames, offsets, keepAlpha, app, wantOffsets);
 }
 
 bool LoadImageStripJpeg(int n, int columns, const char* colourName, const char* alphaName,

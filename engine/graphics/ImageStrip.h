@@ -38,8 +38,8 @@ struct ImageStripState {
 // names take the colour picture's own alpha, no alpha name gives opaque
 // frames).
 bool LoadImageStrip(int n, int columns, const char* colourName, const char* alphaName,
-                    int& referenceCount, int& frameCount, Surface**& frames,
-                    FrameOffset*& offsets, bool keepAlpha, EngineApp* app, bool wantOffsets);
+                    int& referenceCount, int& frameCount, Surface**& frames, FrameOffset*& offsets,
+                    bool keepAlpha, EngineApp* app, bool wantOffsets);
 // JPEG only: colour by DecodeJpeg (no alpha), alpha by DecodeJpegAlpha,
 // which is read whenever an alpha name is given, even the colour name itself.
 bool LoadImageStripJpeg(int n, int columns, const char* colourName, const char* alphaName,

@@ -7,10 +7,12 @@
 #include <cstring>
 #include <new>
 
-#include <jpeglib.h>
-#include <jerror.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/framework/EngineApp.h"
+#include "engine/graphics/ImageJpegLib.h"
 #include "engine/graphics/ImageLoader.h"
 #include "engine/graphics/ImagePlacement.h"
 #include "engine/graphics/Surface.h"
@@ -145,11 +147,68 @@ inline uint16_t Pack(int r, int g, int b) {
                : static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | b >> 3);
 }
 
+// The row buffer has kRowPadding spare bytes, so a colour pixel can be read
+// as one little-endian word: red in the low byte, then green and blue.
+constexpr int kRowPadding = 4;
+
+inline uint32_t RgbWord(const JSAMPLE* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  v = __builtin_bswap32(v);
+#endif
+  return v;
+}
+
+template <bool Is444>
+inline uint16_t PackRgbWord(uint32_t v) {
+  return static_cast<uint16_t>(
+      Is444 ? ((v & 0xF0) << 4) | ((v >> 8) & 0x00F0) | ((v >> 20) & 0x000F)
+            : ((v & 0xF8) << 8) | ((v >> 5) & 0x07E0) | ((v >> 19) & 0x001F));
+}
+
 template <bool Is444, int Components>
 inline uint16_t PackAt(const JSAMPLE* row, int x) {
-  const JSAMPLE* p = row + x * Components;
-  return Components == 3 ? Pack<Is444>(p[0], p[1], p[2]) : Pack<Is444>(p[0], p[0], p[0]);
+  if (Components == 3) return PackRgbWord<Is444>(RgbWord(row + x * 3));
+  return Pack<Is444>(row[x], row[x], row[x]);
 }
+
+#if defined(__SSE2__)
+// Eight colour pixels a step. Lane k of a word vector must hold bytes 3k to
+// 3k + 3 of the row: byte shifts of one load put each pixel in its lane.
+template <bool Is444>
+int PackRgbUprightSse2(const JSAMPLE* row, uint16_t* out, int w) {
+  const __m128i lane0 = _mm_set_epi32(0, 0, 0, -1), lane1 = _mm_set_epi32(0, 0, -1, 0);
+  const __m128i lane2 = _mm_set_epi32(0, -1, 0, 0), lane3 = _mm_set_epi32(-1, 0, 0, 0);
+  const __m128i redMask = _mm_set1_epi32(Is444 ? 0x0F00 : 0xF800);
+  const __m128i greenMask = _mm_set1_epi32(Is444 ? 0x00F0 : 0x07E0);
+  const __m128i blueMask = _mm_set1_epi32(Is444 ? 0x000F : 0x001F);
+  // packs saturates signed values: words are moved into its range and back.
+  const __m128i bias32 = _mm_set1_epi32(0x8000);
+  const __m128i bias16 = _mm_set1_epi16(static_cast<short>(0x8000));
+  auto words = [&](const JSAMPLE* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i spread = _mm_or_si128(
+        _mm_or_si128(_mm_and_si128(v, lane0), _mm_and_si128(_mm_slli_si128(v, 1), lane1)),
+        _mm_or_si128(_mm_and_si128(_mm_slli_si128(v, 2), lane2),
+                     _mm_and_si128(_mm_slli_si128(v, 3), lane3)));
+    const __m128i r = Is444 ? _mm_slli_epi32(spread, 4) : _mm_slli_epi32(spread, 8);
+    const __m128i g = Is444 ? _mm_srli_epi32(spread, 8) : _mm_srli_epi32(spread, 5);
+    const __m128i b = Is444 ? _mm_srli_epi32(spread, 20) : _mm_srli_epi32(spread, 19);
+    const __m128i packed =
+        _mm_or_si128(_mm_and_si128(r, redMask),
+                     _mm_or_si128(_mm_and_si128(g, greenMask), _mm_and_si128(b, blueMask)));
+    return _mm_sub_epi32(packed, bias32);
+  };
+  int x = 0;
+  for (; x + 8 <= w; x += 8) {
+    const __m128i low = words(row + x * 3), high = words(row + x * 3 + 12);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                     _mm_add_epi16(_mm_packs_epi32(low, high), bias16));
+  }
+  return x;
+}
+#endif
 
 // Blocks of a fixed length let the compiler vectorise the upright rows.
 template <bool Is444, int Components>
@@ -157,6 +216,9 @@ void PackRow(const JSAMPLE* __restrict row, uint16_t* __restrict out, ptrdiff_t 
   constexpr int kBlock = 16;
   if (step == 1) {
     int x = 0;
+#if defined(__SSE2__)
+    if (Components == 3) x = PackRgbUprightSse2<Is444>(row, out, w);
+#endif
     for (; x + kBlock <= w; x += kBlock) {
       for (int k = 0; k < kBlock; ++k) out[x + k] = PackAt<Is444, Components>(row, x + k);
     }
@@ -247,8 +309,9 @@ bool RunJpegDecode(JpegJob* job) {
       return false;
     }
   }
-  JSAMPARRAY row = (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE,
-                                             static_cast<JDIMENSION>(w * components), 1);
+  JSAMPARRAY row =
+      (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE,
+                                 static_cast<JDIMENSION>(w * components + kRowPadding), 1);
   for (size_t y = 0; y < h && info->output_scanline < info->output_height; ++y) {
     const JDIMENSION line = info->output_scanline;
     if (jpeg_read_scanlines(info, row, 1) != 1) {

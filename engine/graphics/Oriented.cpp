@@ -26,8 +26,8 @@ void BlitPlaneOriented(EngineApp* app, Surface* source, Surface* destination, in
       CopyPlane(source, destination, x, y, w, h, plane);
       break;
     case OrientationTurned90:
-      CopyPlane(source, destination, y, destination->BufferHeight() - source->BufferHeight() - x,
-                h, w, plane);
+      CopyPlane(source, destination, y, destination->BufferHeight() - source->BufferHeight() - x, h,
+                w, plane);
       break;
     case OrientationTurned270:
       CopyPlane(source, destination, destination->BufferWidth() - source->BufferWidth() - y, x, h,

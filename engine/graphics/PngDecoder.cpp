@@ -3,11 +3,12 @@
 // green, red, alpha; a library error (or a short read) jumps back to
 // RunPngDecode, which holds only plain data, and the caller frees what the
 // job allocated.
+#include <png.h>
+
 #include <csetjmp>
 #include <cstdint>
+#include <cstring>
 #include <new>
-
-#include <png.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -60,15 +61,15 @@ inline uint32_t PixelWord(const uint8_t* p) {
 
 template <bool Is444>
 inline uint16_t PackWord(uint32_t v) {
-  return static_cast<uint16_t>(Is444
-                                   ? ((v >> 12) & 0x0F00) | ((v >> 8) & 0x00F0) | ((v >> 4) & 0x000F)
-                                   : ((v >> 8) & 0xF800) | ((v >> 5) & 0x07E0) | ((v >> 3) & 0x001F));
+  return static_cast<uint16_t>(
+      Is444 ? ((v >> 12) & 0x0F00) | ((v >> 8) & 0x00F0) | ((v >> 4) & 0x000F)
+            : ((v >> 8) & 0xF800) | ((v >> 5) & 0x07E0) | ((v >> 3) & 0x001F));
 }
 
 #if defined(__SSE2__)
 // Eight transformed pixels a step: the same word arithmetic in 32-bit lanes,
 // narrowed to 16-bit pixels and 8-bit alpha bytes.
-template <bool Is444>
+template <bool Is444, bool WithAlpha>
 int PackUprightSse2(const uint8_t* row, uint16_t* pixels, uint8_t* alpha, int w, uint8_t& all) {
   const __m128i redMask = _mm_set1_epi32(Is444 ? 0x0F00 : 0xF800);
   const __m128i greenMask = _mm_set1_epi32(Is444 ? 0x00F0 : 0x07E0);
@@ -91,7 +92,7 @@ int PackUprightSse2(const uint8_t* row, uint16_t* pixels, uint8_t* alpha, int w,
     _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + x), words);
     const __m128i a16 = _mm_packs_epi32(_mm_srli_epi32(v0, 24), _mm_srli_epi32(v1, 24));
     const __m128i a8 = _mm_packus_epi16(a16, a16);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(alpha + x), a8);
+    if (WithAlpha) _mm_storel_epi64(reinterpret_cast<__m128i*>(alpha + x), a8);
     allAlpha = _mm_and_si128(allAlpha, a8);
   }
   uint8_t lanes[16];
@@ -101,37 +102,59 @@ int PackUprightSse2(const uint8_t* row, uint16_t* pixels, uint8_t* alpha, int w,
 }
 #endif
 
-// Answers the AND of every alpha byte.
-template <bool Is444>
+// Answers the AND of every alpha byte; the bytes themselves are stored only
+// WithAlpha.
+template <bool Is444, bool WithAlpha>
 uint8_t PackRow(const uint8_t* row, uint16_t* pixels, uint8_t* alpha, ptrdiff_t step, int w) {
   uint8_t all = 255;
   int x = 0;
 #if defined(__SSE2__)
-  if (step == 1) x = PackUprightSse2<Is444>(row, pixels, alpha, w, all);
+  if (step == 1) x = PackUprightSse2<Is444, WithAlpha>(row, pixels, alpha, w, all);
 #endif
   for (; x < w; ++x) {
     const uint32_t v = PixelWord(row + x * 4);
     pixels[x * step] = PackWord<Is444>(v);
-    alpha[x * step] = static_cast<uint8_t>(v >> 24);
+    if (WithAlpha) alpha[x * step] = static_cast<uint8_t>(v >> 24);
     all &= static_cast<uint8_t>(v >> 24);
   }
   return all;
 }
 
-void ConvertRow(PngJob* job, const uint8_t* row, int y) {
+template <bool Is444>
+uint8_t PackRowAs(bool withAlpha, const uint8_t* row, uint16_t* pixels, uint8_t* alpha,
+                  ptrdiff_t step, int w) {
+  return withAlpha ? PackRow<Is444, true>(row, pixels, alpha, step, w)
+                   : PackRow<Is444, false>(row, pixels, alpha, step, w);
+}
+
+// The alpha plane of a colour decode is only made at the first pixel that is
+// not opaque, so an opaque picture never touches one. False when it cannot
+// be had.
+bool ConvertRow(PngJob* job, const uint8_t* row, int y) {
   const int w = job->width;
   const ImagePlacement place = PlacementFor(job->orientation, w, job->height);
   const ptrdiff_t at = place.RowStart(y), step = place.colStep;
-  uint8_t* alpha = job->alpha + at;
   if (job->alphaOnly) {
+    uint8_t* alpha = job->alpha + at;
     for (int x = 0; x < w; ++x) alpha[x * step] = row[x * 4 + 3];
-    return;
+    return true;
   }
   uint16_t* pixels = job->pixels + at;
-  const uint8_t all = job->pixelFormat == kPixelFormat444
-                          ? PackRow<true>(row, pixels, alpha, step, w)
-                          : PackRow<false>(row, pixels, alpha, step, w);
-  if (all != 255) job->someAlphaBelowOpaque = true;
+  const bool is444 = job->pixelFormat == kPixelFormat444;
+  for (;;) {
+    const bool withAlpha = job->alpha != nullptr;
+    uint8_t* alpha = withAlpha ? job->alpha + at : nullptr;
+    const uint8_t all = is444 ? PackRowAs<true>(withAlpha, row, pixels, alpha, step, w)
+                              : PackRowAs<false>(withAlpha, row, pixels, alpha, step, w);
+    if (all == 255) return true;
+    job->someAlphaBelowOpaque = true;
+    if (withAlpha) return true;
+    // Every pixel before this row was opaque; this row is done again.
+    const size_t count = static_cast<size_t>(w) * job->height;
+    job->alpha = static_cast<uint8_t*>(EngineAlloc(count));
+    if (!job->alpha) return false;
+    std::memset(job->alpha, 255, count);
+  }
 }
 
 bool RunPngDecode(PngJob* job) {
@@ -177,17 +200,23 @@ bool RunPngDecode(PngJob* job) {
   job->width = static_cast<int>(w);
   job->height = static_cast<int>(h);
   const size_t count = static_cast<size_t>(w) * h;
-  if (!job->alphaOnly) job->pixels = static_cast<uint16_t*>(EngineAlloc(count * 2));
-  job->alpha = static_cast<uint8_t*>(EngineAlloc(count));
+  if (job->alphaOnly) {
+    job->alpha = static_cast<uint8_t*>(EngineAlloc(count));
+  } else {
+    job->pixels = static_cast<uint16_t*>(EngineAlloc(count * 2));
+  }
   job->row = static_cast<uint8_t*>(EngineAlloc(rowBytes));
-  if ((!job->alphaOnly && !job->pixels) || !job->alpha || !job->row) {
+  if ((job->alphaOnly ? !job->alpha : !job->pixels) || !job->row) {
     png_destroy_read_struct(&png, &info, nullptr);
     return false;
   }
   for (png_uint_32 y = 0; y < h; ++y) {
     png_bytep rows[1] = {job->row};
     png_read_rows(png, rows, nullptr, 1);
-    ConvertRow(job, job->row, static_cast<int>(y));
+    if (!ConvertRow(job, job->row, static_cast<int>(y))) {
+      png_destroy_read_struct(&png, &info, nullptr);
+      return false;
+    }
   }
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);

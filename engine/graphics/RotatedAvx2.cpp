@@ -68,19 +68,34 @@ BRASTLE_INLINE V Filter(V t00, V t01, V t10, V t11, V w00, V w01, V w10, V w11) 
   return Shr<8>(Add(Add(Mul(t00, w00), Mul(t01, w01)), Add(Mul(t10, w10), Mul(t11, w11))));
 }
 
-// The source as texels of four 16-bit entries: pixel and alpha of (r, c),
-// then of (r + 1, c) (the last row repeats itself). One 16-byte load then
-// brings all four taps of a sample and their alphas.
+// The source as texels of four 16-bit entries: pixel and alpha of one
+// source row, then of the row below. Texel (t, c) belongs to the sample at
+// iy = t - 1, ix = c - 1: its rows are iy and iy + 1 and its column ix, each
+// held to the source, so the tap doubling at the border is built in. One
+// 16-byte load at (iy + 1, ix + 1) brings all four taps and their alphas.
+int TexelStride(const RotatedPlan& p) { return p.width + 2; }
+long TexelCount(const RotatedPlan& p) { return static_cast<long>(p.width + 2) * (p.height + 1); }
+
+uint64_t Texel(const RotatedPlan& p, int topRow, int bottomRow, int c) {
+  const long t = static_cast<long>(topRow) * p.width + c,
+             b = static_cast<long>(bottomRow) * p.width + c;
+  const uint64_t ta = p.alpha ? p.alpha[t] : 255, ba = p.alpha ? p.alpha[b] : 255;
+  return uint64_t{p.pixels[t]} | ta << 16 | uint64_t{p.pixels[b]} << 32 | ba << 48;
+}
+
 void BuildTexels(const RotatedPlan& p, uint64_t* texels) {
   const int w = p.width, h = p.height;
   const __m128i opaque = _mm_set1_epi16(255);
-  for (int r = 0; r < h; ++r) {
-    const int below = r + 1 < h ? r + 1 : r;
-    const uint16_t* top = p.pixels + static_cast<long>(r) * w;
+  for (int t = 0; t <= h; ++t) {
+    const int above = t > 0 ? t - 1 : 0, below = t < h ? t : h - 1;
+    const uint16_t* top = p.pixels + static_cast<long>(above) * w;
     const uint16_t* bottom = p.pixels + static_cast<long>(below) * w;
-    const uint8_t* topAlpha = p.alpha ? p.alpha + static_cast<long>(r) * w : nullptr;
+    const uint8_t* topAlpha = p.alpha ? p.alpha + static_cast<long>(above) * w : nullptr;
     const uint8_t* bottomAlpha = p.alpha ? p.alpha + static_cast<long>(below) * w : nullptr;
-    uint64_t* out = texels + static_cast<long>(r) * w;
+    uint64_t* row = texels + static_cast<long>(t) * TexelStride(p);
+    row[0] = Texel(p, above, below, 0);
+    row[w + 1] = Texel(p, above, below, w - 1);
+    uint64_t* out = row + 1;
     int c = 0;
     for (; c + 16 <= w; c += 16) {
       // In-lane unpacks give texels c..c+1 | c+8..c+9 and so on; the 128-bit
@@ -119,45 +134,55 @@ void BuildTexels(const RotatedPlan& p, uint64_t* texels) {
       _mm_storeu_si128(o + 2, _mm_unpacklo_epi32(x1, y1));
       _mm_storeu_si128(o + 3, _mm_unpackhi_epi32(x1, y1));
     }
-    for (; c < w; ++c) {
-      const uint64_t a0 = topAlpha ? topAlpha[c] : 255, a1 = bottomAlpha ? bottomAlpha[c] : 255;
-      out[c] = uint64_t{top[c]} | a0 << 16 | uint64_t{bottom[c]} << 32 | a1 << 48;
-    }
+    for (; c < w; ++c) out[c] = Texel(p, above, below, c);
   }
 }
 
+// 16-bit lanes, apart from the last two.
 struct Consts {
-  V w, h, wm1, wm2, hm1, minus1, minus2, zero, byte32;
+  V w, h, wm1, hm1, minus1, minus2, one;
+  V columnRow;  // pairs (1, texel stride)
+  V byte32;
 };
 
-// Eight source points: where they fall, and the texel of their top-left tap
-// (row max(iy, 0)).
-struct Half {
+// Sixteen source points: where they fall, and the texels of their taps.
+struct Samples {
   V valid, atLeft, atRight, atTop, atBottom, fx, fy;
-  alignas(32) int index[8];
+  // Texel indices of pixels 0-3 and 8-11, then of pixels 4-7 and 12-15.
+  alignas(32) int low[8];
+  alignas(32) int high[8];
 };
 
-BRASTLE_INLINE void Locate(const Consts& k, V u, V v, V lanesOn, Half& out) {
-  const V ix = _mm256_srai_epi32(u, 16), iy = _mm256_srai_epi32(v, 16);
-  const V valid =
-      _mm256_and_si256(_mm256_and_si256(_mm256_and_si256(Gt32(ix, k.minus2), Gt32(k.w, ix)),
-                                        _mm256_and_si256(Gt32(iy, k.minus2), Gt32(k.h, iy))),
-                       lanesOn);
-  out.valid = valid;
-  out.atLeft = _mm256_cmpeq_epi32(ix, k.minus1);
-  out.atRight = _mm256_cmpeq_epi32(ix, k.wm1);
-  out.atTop = _mm256_cmpeq_epi32(iy, k.minus1);
-  out.atBottom = _mm256_cmpeq_epi32(iy, k.hm1);
-  out.fx = _mm256_and_si256(_mm256_srli_epi32(u, 8), k.byte32);
-  out.fy = _mm256_and_si256(_mm256_srli_epi32(v, 8), k.byte32);
-  // Texel pairs start at column min(max(ix, 0), W - 2), so both exist;
-  // lanes off the source read texel 0.
-  const V base = _mm256_and_si256(_mm256_min_epi32(_mm256_max_epi32(ix, k.zero), k.wm2), valid);
-  const V row = _mm256_and_si256(_mm256_max_epi32(iy, k.zero), valid);
-  _mm256_store_si256(reinterpret_cast<V*>(out.index), Add32(_mm256_mullo_epi32(row, k.w), base));
+// Whole parts of 16.16 values below 2^30 in size fit 16 bits.
+BRASTLE_INLINE V WholePart(V a, V b) {
+  return PackMasks(_mm256_srai_epi32(a, 16), _mm256_srai_epi32(b, 16));
 }
 
-// The two texels of lane i of a in the low half, of lane j in the high half.
+BRASTLE_INLINE V Fraction(V a, V b, V byte32) {
+  return PackValues(_mm256_and_si256(_mm256_srli_epi32(a, 8), byte32),
+                    _mm256_and_si256(_mm256_srli_epi32(b, 8), byte32));
+}
+
+BRASTLE_INLINE void Locate(const Consts& k, V uA, V vA, V uB, V vB, V lanesOn, Samples& s) {
+  const V ix = WholePart(uA, uB), iy = WholePart(vA, vB);
+  s.valid =
+      And(And(And(Gt(ix, k.minus2), Gt(k.w, ix)), And(Gt(iy, k.minus2), Gt(k.h, iy))), lanesOn);
+  s.atLeft = _mm256_cmpeq_epi16(ix, k.minus1);
+  s.atRight = _mm256_cmpeq_epi16(ix, k.wm1);
+  s.atTop = _mm256_cmpeq_epi16(iy, k.minus1);
+  s.atBottom = _mm256_cmpeq_epi16(iy, k.hm1);
+  s.fx = Fraction(uA, uB, k.byte32);
+  s.fy = Fraction(vA, vB, k.byte32);
+  // Texel (iy + 1, ix + 1) as column x 1 + row x stride; lanes off the source
+  // read texel 0.
+  const V column = And(Add(ix, k.one), s.valid), row = And(Add(iy, k.one), s.valid);
+  _mm256_store_si256(reinterpret_cast<V*>(s.low),
+                     _mm256_madd_epi16(_mm256_unpacklo_epi16(column, row), k.columnRow));
+  _mm256_store_si256(reinterpret_cast<V*>(s.high),
+                     _mm256_madd_epi16(_mm256_unpackhi_epi16(column, row), k.columnRow));
+}
+
+// The two texels at i in the low half, at j in the high half.
 BRASTLE_INLINE V LoadTexels(const uint64_t* texels, int i, int j) {
   const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
   const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + j));
@@ -171,18 +196,17 @@ struct Taps {
   V topRight, topRightAlpha, bottomRight, bottomRightAlpha;
 };
 
-// Lanes 0-3 of a, then of b, go to the low halves, lanes 4-7 to the high
-// ones; an 8 x 8 transpose of 16-bit entries in each half then leaves them in
-// the order PackValues gives, which is pixel order.
-BRASTLE_INLINE Taps FetchTaps(const uint64_t* texels, const Half& a, const Half& b) {
-  const V r0 = LoadTexels(texels, a.index[0], a.index[4]);
-  const V r1 = LoadTexels(texels, a.index[1], a.index[5]);
-  const V r2 = LoadTexels(texels, a.index[2], a.index[6]);
-  const V r3 = LoadTexels(texels, a.index[3], a.index[7]);
-  const V r4 = LoadTexels(texels, b.index[0], b.index[4]);
-  const V r5 = LoadTexels(texels, b.index[1], b.index[5]);
-  const V r6 = LoadTexels(texels, b.index[2], b.index[6]);
-  const V r7 = LoadTexels(texels, b.index[3], b.index[7]);
+// Pixels 0-7 go to the low halves, 8-15 to the high ones; an 8 x 8 transpose
+// of 16-bit entries in each half then leaves them in pixel order.
+BRASTLE_INLINE Taps FetchTaps(const uint64_t* texels, const Samples& s) {
+  const V r0 = LoadTexels(texels, s.low[0], s.low[4]);
+  const V r1 = LoadTexels(texels, s.low[1], s.low[5]);
+  const V r2 = LoadTexels(texels, s.low[2], s.low[6]);
+  const V r3 = LoadTexels(texels, s.low[3], s.low[7]);
+  const V r4 = LoadTexels(texels, s.high[0], s.high[4]);
+  const V r5 = LoadTexels(texels, s.high[1], s.high[5]);
+  const V r6 = LoadTexels(texels, s.high[2], s.high[6]);
+  const V r7 = LoadTexels(texels, s.high[3], s.high[7]);
   const V t0 = _mm256_unpacklo_epi16(r0, r1), t1 = _mm256_unpackhi_epi16(r0, r1);
   const V t2 = _mm256_unpacklo_epi16(r2, r3), t3 = _mm256_unpackhi_epi16(r2, r3);
   const V t4 = _mm256_unpacklo_epi16(r4, r5), t5 = _mm256_unpackhi_epi16(r4, r5);
@@ -203,32 +227,15 @@ BRASTLE_INLINE Taps FetchTaps(const uint64_t* texels, const Half& a, const Half&
   return taps;
 }
 
-// At iy = -1 both rows are row 0; at ix = -1 both columns are the pair's
-// first (column 0), at ix = W - 1 both its second (column W - 1).
-BRASTLE_INLINE void ClampTaps(Taps& t, V atLeft, V atRight, V atTop) {
-  t.bottomLeft = Select(t.bottomLeft, t.topLeft, atTop);
-  t.bottomLeftAlpha = Select(t.bottomLeftAlpha, t.topLeftAlpha, atTop);
-  t.bottomRight = Select(t.bottomRight, t.topRight, atTop);
-  t.bottomRightAlpha = Select(t.bottomRightAlpha, t.topRightAlpha, atTop);
-  auto columns = [&](V& left, V& right) {
-    const V l = left, r = right;
-    left = Select(l, r, atRight);
-    right = Select(r, l, atLeft);
-  };
-  columns(t.topLeft, t.topRight);
-  columns(t.topLeftAlpha, t.topRightAlpha);
-  columns(t.bottomLeft, t.bottomRight);
-  columns(t.bottomLeftAlpha, t.bottomRightAlpha);
-}
-
-// Edge false: no lane of the block samples the source's border, so no tap
-// is doubled and no weight zeroed.
+// Edge false: no lane of the block samples the source's border, so no
+// weight is zeroed.
 template <bool HasAlpha, RotatedOp Op, bool Edge>
-BRASTLE_INLINE void Shade(const RotatedPlan& p, const uint64_t* texels, const Half& a,
-                          const Half& b, V valid, V atLeft, V atRight, V atTop, V atBottom, V edge,
+BRASTLE_INLINE void Shade(const RotatedPlan& p, const uint64_t* texels, const Samples& s, V edge,
                           uint16_t* out) {
   const V byte = Set(255);
-  const V fx = PackValues(a.fx, b.fx), fy = PackValues(a.fy, b.fy);
+  const V fx = s.fx, fy = s.fy;
+  const V atLeft = s.atLeft, atRight = s.atRight, atTop = s.atTop, atBottom = s.atBottom;
+  V valid = s.valid;
   const V gx = Sub(byte, fx), gy = Sub(byte, fy);
   const V w00 = Shr<8>(Mul(gx, gy)), w01 = Shr<8>(Mul(fx, gy));
   const V w10 = Shr<8>(Mul(gx, fy)), w11 = Shr<8>(Mul(fx, fy));
@@ -239,8 +246,7 @@ BRASTLE_INLINE void Shade(const RotatedPlan& p, const uint64_t* texels, const Ha
     aw10 = AndNot(Or(atLeft, atBottom), w10);
     aw11 = AndNot(Or(atRight, atBottom), w11);
   }
-  Taps t = FetchTaps(texels, a, b);
-  if constexpr (Edge) ClampTaps(t, atLeft, atRight, atTop);
+  const Taps t = FetchTaps(texels, s);
   V cover;
   if constexpr (HasAlpha) {
     const V sum =
@@ -293,19 +299,15 @@ BRASTLE_INLINE void Shade(const RotatedPlan& p, const uint64_t* texels, const Ha
 
 template <bool HasAlpha, RotatedOp Op>
 BRASTLE_INLINE void Block(const RotatedPlan& p, const uint64_t* texels, const Consts& k, V uA, V vA,
-                          V uB, V vB, V lanesA, V lanesB, uint16_t* out) {
-  Half a, b;
-  Locate(k, uA, vA, lanesA, a);
-  Locate(k, uB, vB, lanesB, b);
-  const V valid = PackMasks(a.valid, b.valid);
-  if (_mm256_testz_si256(valid, valid)) return;
-  const V atLeft = PackMasks(a.atLeft, b.atLeft), atRight = PackMasks(a.atRight, b.atRight);
-  const V atTop = PackMasks(a.atTop, b.atTop), atBottom = PackMasks(a.atBottom, b.atBottom);
-  const V edge = Or(Or(atLeft, atRight), Or(atTop, atBottom));
+                          V uB, V vB, V lanesOn, uint16_t* out) {
+  Samples s;
+  Locate(k, uA, vA, uB, vB, lanesOn, s);
+  if (_mm256_testz_si256(s.valid, s.valid)) return;
+  const V edge = Or(Or(s.atLeft, s.atRight), Or(s.atTop, s.atBottom));
   if (_mm256_testz_si256(edge, edge)) {
-    Shade<HasAlpha, Op, false>(p, texels, a, b, valid, atLeft, atRight, atTop, atBottom, edge, out);
+    Shade<HasAlpha, Op, false>(p, texels, s, edge, out);
   } else {
-    Shade<HasAlpha, Op, true>(p, texels, a, b, valid, atLeft, atRight, atTop, atBottom, edge, out);
+    Shade<HasAlpha, Op, true>(p, texels, s, edge, out);
   }
 }
 
@@ -313,14 +315,14 @@ template <bool HasAlpha, RotatedOp Op>
 void WalkRows(const RotatedPlan& p, const uint64_t* texels) {
   const int w = p.width, h = p.height;
   Consts k;
-  k.w = Set32(w);
-  k.h = Set32(h);
-  k.wm1 = Set32(w - 1);
-  k.wm2 = Set32(w - 2);
-  k.hm1 = Set32(h - 1);
-  k.minus1 = Set32(-1);
-  k.minus2 = Set32(-2);
-  k.zero = _mm256_setzero_si256();
+  k.w = Set(w);
+  k.h = Set(h);
+  k.wm1 = Set(w - 1);
+  k.hm1 = Set(h - 1);
+  k.minus1 = Set(-1);
+  k.minus2 = Set(-2);
+  k.one = Set(1);
+  k.columnRow = Set32(1 | TexelStride(p) << 16);
   k.byte32 = Set32(255);
   const V pixelsA = _mm256_setr_epi32(0, 1, 2, 3, 8, 9, 10, 11);
   const V pixelsB = _mm256_setr_epi32(4, 5, 6, 7, 12, 13, 14, 15);
@@ -330,7 +332,7 @@ void WalkRows(const RotatedPlan& p, const uint64_t* texels) {
   const V stepUB = _mm256_mullo_epi32(pixelsB, Set32(du));
   const V stepVB = _mm256_mullo_epi32(pixelsB, Set32(dv));
   const V du16 = Set32(du * 16), dv16 = Set32(dv * 16);
-  const V allOn = Set32(-1);
+  const V allOn = Set(-1);
   const int n = p.lastCol - p.firstCol + 1;
   int64_t rowU = p.u, rowV = p.v;
   // Blocks wholly off the source cost a few tests, less than working out
@@ -342,7 +344,7 @@ void WalkRows(const RotatedPlan& p, const uint64_t* texels) {
       vB = Add32(v0, stepVB);
     int col = 0;
     for (; col + 16 <= n; col += 16) {
-      Block<HasAlpha, Op>(p, texels, k, uA, vA, uB, vB, allOn, allOn, out + col);
+      Block<HasAlpha, Op>(p, texels, k, uA, vA, uB, vB, allOn, out + col);
       uA = Add32(uA, du16);
       vA = Add32(vA, dv16);
       uB = Add32(uB, du16);
@@ -353,13 +355,13 @@ void WalkRows(const RotatedPlan& p, const uint64_t* texels) {
     // The row's end with the lanes past it switched off: in place while the
     // destination row has sixteen pixels left, else through a scratch copy.
     const V count = Set32(rest);
-    const V lanesA = Gt32(count, pixelsA), lanesB = Gt32(count, pixelsB);
+    const V lanesOn = PackMasks(Gt32(count, pixelsA), Gt32(count, pixelsB));
     if (p.firstCol + col + 16 <= p.dstWidth) {
-      Block<HasAlpha, Op>(p, texels, k, uA, vA, uB, vB, lanesA, lanesB, out + col);
+      Block<HasAlpha, Op>(p, texels, k, uA, vA, uB, vB, lanesOn, out + col);
     } else {
       alignas(32) uint16_t scratch[16];
       std::memcpy(scratch, out + col, static_cast<size_t>(rest) * 2);
-      Block<HasAlpha, Op>(p, texels, k, uA, vA, uB, vB, lanesA, lanesB, scratch);
+      Block<HasAlpha, Op>(p, texels, k, uA, vA, uB, vB, lanesOn, scratch);
       std::memcpy(out + col, scratch, static_cast<size_t>(rest) * 2);
     }
   }
@@ -410,9 +412,11 @@ uint64_t* TexelBuffer(size_t count) {
   return buffer.get();
 }
 
-// Every source point the walk meets stays within 32 bits, with room for the
+// Every source point the walk meets stays within 2^30, with room for the
 // lanes past a row's end, when the four corners of the box do.
 bool FitsInLanes(const RotatedPlan& p) {
+  // Texel columns and rows are counted in 16 bits.
+  if (p.width + 2 > 32767 || p.height + 1 > 32767) return false;
   constexpr int64_t kLimit = int64_t{1} << 30;
   const int64_t cols = p.lastCol - p.firstCol, rows = p.lastRow - p.firstRow;
   if (p.du * 16 >= kLimit || p.du * 16 <= -kLimit || p.dv * 16 >= kLimit || p.dv * 16 <= -kLimit) {
@@ -441,9 +445,8 @@ bool RotatedVectorAvailable() {
 
 void RunRotatedVector(const RotatedPlan& p) {
 #if defined(BRASTLE_ROTATED_AVX2)
-  // The texel pairs need two columns.
-  if (RotatedVectorAvailable() && p.width >= 2 && FitsInLanes(p)) {
-    if (uint64_t* texels = TexelBuffer(static_cast<size_t>(p.width) * p.height)) {
+  if (RotatedVectorAvailable() && FitsInLanes(p)) {
+    if (uint64_t* texels = TexelBuffer(static_cast<size_t>(TexelCount(p)))) {
       Walk(p, texels);
       return;
     }

@@ -45,9 +45,8 @@ bool PlanRotated(const RotationTables& tables, const Surface* src, Surface* dst,
 void RunRotatedScalar(const RotatedPlan& plan);
 // Whether the vector walk runs on this processor.
 bool RotatedVectorAvailable();
-// Same pixels as the scalar walk. Falls back to it for one-column sources,
-// boxes whose source points leave 32 bits, or when its texel copy of the
-// source cannot be had.
+// Same pixels as the scalar walk. Falls back to it for boxes whose source
+// points leave 32 bits, or when its texel copy of the source cannot be had.
 void RunRotatedVector(const RotatedPlan& plan);
 // The vector walk where the processor has it, else the scalar one.
 void RunRotated(const RotatedPlan& plan);

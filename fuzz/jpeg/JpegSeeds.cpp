@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
+#include "engine/graphics/ImageJpegLib.h"
 #include "tools/pakgen/ImageWriters.h"
 #include "tools/pakgen/ZipWriter.h"
 

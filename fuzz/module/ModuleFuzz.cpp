@@ -1,5 +1,6 @@
-// MusicPlayer::LoadFromMemory on arbitrary bytes; a module that loads is
-// started and rendered for a few buffers, without loop, as the mixer does.
+// MusicPlayer::LoadFromMemory on arbitrary bytes, one player reloaded for every
+// input; a module that loads is started and rendered for a few buffers,
+// without loop, as the mixer does.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -8,10 +9,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;
-  // One player per module, as the sound manager makes them.
-  std::unique_ptr<MusicPlayer> player(new MusicPlayer());
-  if (!player->Create()) return 0;
-  player->SetRate(22050);
+  // One player for every input: each load must start from a clean state.
+  static MusicPlayer* player = [] {
+    auto* p = new MusicPlayer();
+    p->Create();
+    p->SetRate(22050);
+    return p;
+  }();
   std::unique_ptr<uint8_t[]> bytes(new uint8_t[size ? size : 1]);
   if (size) std::memcpy(bytes.get(), data, size);
   if (!player->LoadFromMemory(size ? bytes.get() : nullptr, static_cast<int32_t>(size))) return 0;

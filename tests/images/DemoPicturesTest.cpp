@@ -23,9 +23,7 @@ class DemoPicturesTest : public ImageTest {
     Serve(files);
   }
 
-  static String Picture(const char* name) {
-    return Name(std::string(kDemoImagesFolder) + name);
-  }
+  static String Picture(const char* name) { return Name(std::string(kDemoImagesFolder) + name); }
 };
 
 TEST_F(DemoPicturesTest, EachKindOfPictureLoads) {
@@ -34,10 +32,8 @@ TEST_F(DemoPicturesTest, EachKindOfPictureLoads) {
     int width, height;
     bool alpha;
   } cases[] = {
-      {kDemoLogoPicture, 120, 60, false},
-      {kDemoBaseIconPicture, 32, 32, true},
-      {kDemoMapPointPicture, 24, 24, true},
-      {kDemoMapStagePicture, 16, 16, true},
+      {kDemoLogoPicture, 120, 60, false},      {kDemoBaseIconPicture, 32, 32, true},
+      {kDemoMapPointPicture, 24, 24, true},    {kDemoMapStagePicture, 16, 16, true},
       {kDemoOuterBackground, 240, 320, false},
   };
   for (const auto& c : cases) {

@@ -11,7 +11,8 @@ namespace {
 // Hands out at most `chunk` bytes a read, as a slow disk file might.
 class ChunkedFile : public File {
  public:
-  ChunkedFile(std::vector<uint8_t> bytes, int32_t chunk) : bytes_(std::move(bytes)), chunk_(chunk) {}
+  ChunkedFile(std::vector<uint8_t> bytes, int32_t chunk)
+      : bytes_(std::move(bytes)), chunk_(chunk) {}
   bool Open(EngineApp*, const String&, FileOpenFlags) override { return true; }
   bool IsOpen() override { return true; }
   void Close() override {}
@@ -21,8 +22,8 @@ class ChunkedFile : public File {
     return true;
   }
   int32_t Read(void* destination, int32_t n) override {
-    const size_t count = std::min({static_cast<size_t>(n), static_cast<size_t>(chunk_),
-                                   bytes_.size() - at_});
+    const size_t count =
+        std::min({static_cast<size_t>(n), static_cast<size_t>(chunk_), bytes_.size() - at_});
     if (count > 0) std::memcpy(destination, bytes_.data() + at_, count);
     at_ += count;
     reads_++;
@@ -44,7 +45,8 @@ std::vector<uint8_t> Bytes(const std::vector<uint8_t>& v) { return v; }
 TEST_F(ImageTest, JpegThroughAnyFileMatchesTheMemoryFile) {
   // Large enough that the source buffer is refilled many times.
   std::vector<uint8_t> noise(96 * 64 * 3);
-  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+  for (size_t i = 0; i < noise.size(); ++i)
+    noise[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
   const std::vector<uint8_t> jpeg = EncodeJpeg(96, 64, 3, noise, 95);
   ASSERT_GT(jpeg.size(), 4096u);
   Serve({{"p.jpg", jpeg}});

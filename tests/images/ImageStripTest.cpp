@@ -14,9 +14,9 @@ namespace {
 std::vector<uint8_t> IndexRgb(int w, int h) {
   std::vector<uint8_t> rgb;
   for (int i = 0; i < w * h; ++i) {
-    rgb.insert(rgb.end(), {static_cast<uint8_t>((i >> 11) << 3),
-                           static_cast<uint8_t>(((i >> 5) & 63) << 2),
-                           static_cast<uint8_t>((i & 31) << 3)});
+    rgb.insert(rgb.end(),
+               {static_cast<uint8_t>((i >> 11) << 3), static_cast<uint8_t>(((i >> 5) & 63) << 2),
+                static_cast<uint8_t>((i & 31) << 3)});
   }
   return rgb;
 }
@@ -74,9 +74,7 @@ const GridCase kGrids[] = {
     {5, 5, 100, 20, 20, 20},  // one row
     {8, 3, 90, 90, 30, 30},   // three rows, the ninth cell unused
     {3, 2, 61, 41, 30, 20},   // the last column and row of pixels unused
-    {1, 1, 7, 5, 7, 5},
-    {4, 1, 10, 40, 10, 10},
-    {7, 3, 30, 31, 10, 10},
+    {1, 1, 7, 5, 7, 5},      {4, 1, 10, 40, 10, 10}, {7, 3, 30, 31, 10, 10},
 };
 
 class StripGridTest : public StripTest,
@@ -96,8 +94,10 @@ TEST_P(StripGridTest, FramesAreTheGridCellsInOrder) {
     EXPECT_EQ(f->Height(), g.cellHeight);
     EXPECT_EQ(f->Alpha(), nullptr);  // no alpha name: opaque
     const int left = (i % g.columns) * g.cellWidth, top = (i / g.columns) * g.cellHeight;
-    for (const auto& [x, y] : {std::pair{0, 0}, {g.cellWidth - 1, g.cellHeight - 1},
-                               {g.cellWidth - 1, 0}, {0, g.cellHeight - 1}}) {
+    for (const auto& [x, y] : {std::pair{0, 0},
+                               {g.cellWidth - 1, g.cellHeight - 1},
+                               {g.cellWidth - 1, 0},
+                               {0, g.cellHeight - 1}}) {
       EXPECT_EQ(PixelAt(*f, x, y), (top + y) * g.width + left + x)
           << "frame " << i << " at " << x << "," << y;
     }
@@ -151,9 +151,11 @@ TEST_F(StripTest, ColourWithoutAlphaUnderItsOwnNameIsOpaqueByLoader) {
 TEST_F(StripTest, JpegLoaderReadsTheColourFileAgainAsItsAlpha) {
   std::vector<uint8_t> rgb;
   for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 16; ++x) rgb.insert(rgb.end(), {static_cast<uint8_t>(x < 8 ? 60 : 200), 0, 0});
+    for (int x = 0; x < 16; ++x)
+      rgb.insert(rgb.end(), {static_cast<uint8_t>(x < 8 ? 60 : 200), 0, 0});
   }
-  Serve({{"c.jpg", EncodeJpeg(16, 8, 3, rgb, 100)}, {"c_a.jpg", EncodeJpeg(16, 8, 1, Flat(16, 8, {5}))}});
+  Serve({{"c.jpg", EncodeJpeg(16, 8, 3, rgb, 100)},
+         {"c_a.jpg", EncodeJpeg(16, 8, 1, Flat(16, 8, {5}))}});
   ASSERT_TRUE(LoadImageStripJpeg(state_, 2, 2, "c.jpg", "c.jpg", true, &app_));
   EXPECT_NEAR(AlphaAt(*state_.frames[0], 3, 3), 60, 3);
   EXPECT_NEAR(AlphaAt(*state_.frames[1], 3, 3), 200, 3);

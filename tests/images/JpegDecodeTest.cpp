@@ -5,8 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include <jpeglib.h>
-
+#include "engine/graphics/ImageJpegLib.h"
 #include "engine/graphics/ImageLoader.h"
 #include "tests/images/ImageTestSupport.h"
 

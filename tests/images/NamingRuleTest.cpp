@@ -63,10 +63,17 @@ TEST(ImageBaseNameTest, CutsOnlyAnExactJpgOrPngEnding) {
     const char* name;
     const char* base;
   } cases[] = {
-      {"a.jpg", "a"},         {"a.png", "a"},         {"x.png.jpg", "x.png"},
-      {".jpg", ".jpg"},       {"abcd", "abcd"},       {"a.PNG", "a.PNG"},
-      {"a.Jpg", "a.Jpg"},     {"a.jpeg", "a.jpeg"},   {"a.gif", "a.gif"},
-      {"dir\\b.png", "dir\\b"}, {"", ""},
+      {"a.jpg", "a"},
+      {"a.png", "a"},
+      {"x.png.jpg", "x.png"},
+      {".jpg", ".jpg"},
+      {"abcd", "abcd"},
+      {"a.PNG", "a.PNG"},
+      {"a.Jpg", "a.Jpg"},
+      {"a.jpeg", "a.jpeg"},
+      {"a.gif", "a.gif"},
+      {"dir\\b.png", "dir\\b"},
+      {"", ""},
   };
   for (const auto& c : cases) {
     const String base = ImageBaseName(String(c.name));

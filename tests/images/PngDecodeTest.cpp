@@ -14,9 +14,9 @@ std::vector<uint8_t> Rgba4x2() {
   std::vector<uint8_t> p;
   for (int y = 0; y < 2; ++y) {
     for (int x = 0; x < 4; ++x) {
-      p.insert(p.end(), {static_cast<uint8_t>(10 + x * 60), static_cast<uint8_t>(20 + y * 100),
-                         static_cast<uint8_t>(250 - x * 50),
-                         static_cast<uint8_t>(y == 0 ? 255 - x : 255)});
+      p.insert(p.end(),
+               {static_cast<uint8_t>(10 + x * 60), static_cast<uint8_t>(20 + y * 100),
+                static_cast<uint8_t>(250 - x * 50), static_cast<uint8_t>(y == 0 ? 255 - x : 255)});
     }
   }
   return p;
@@ -47,27 +47,54 @@ const std::vector<uint8_t> kPalette = {255, 0, 0, 0, 255, 0, 0, 0, 255, 40, 80, 
 
 std::vector<PngCase> Cases() {
   return {
-      {"rgb opaque", [] { return EncodePng(2, 1, PngColour::Rgb, {255, 128, 7, 8, 16, 248}); },
-       2, 1, {{0, 0, Rgb565(255, 128, 7), -1}, {1, 0, Rgb565(8, 16, 248), -1}}},
+      {"rgb opaque",
+       [] {
+         return EncodePng(2, 1, PngColour::Rgb, {255, 128, 7, 8, 16, 248});
+       },
+       2,
+       1,
+       {{0, 0, Rgb565(255, 128, 7), -1}, {1, 0, Rgb565(8, 16, 248), -1}}},
       {"rgba all 255 keeps no plane",
-       [] { return EncodePng(2, 1, PngColour::Rgba, {1, 2, 3, 255, 200, 100, 50, 255}); }, 2, 1,
+       [] {
+         return EncodePng(2, 1, PngColour::Rgba, {1, 2, 3, 255, 200, 100, 50, 255});
+       },
+       2,
+       1,
        {{1, 0, Rgb565(200, 100, 50), -1}}},
       {"one alpha below 255 keeps the whole plane",
-       [] { return EncodePng(4, 2, PngColour::Rgba, Rgba4x2()); }, 4, 2,
+       [] { return EncodePng(4, 2, PngColour::Rgba, Rgba4x2()); },
+       4,
+       2,
        {{0, 0, Rgb565(10, 20, 250), 255},
         {1, 0, Rgb565(70, 20, 200), 254},
         {3, 0, Rgb565(190, 20, 100), 252},
         {2, 1, Rgb565(130, 120, 150), 255}}},
-      {"grey", [] { return EncodePng(3, 1, PngColour::Grey, {0, 77, 255}); }, 3, 1,
+      {"grey",
+       [] {
+         return EncodePng(3, 1, PngColour::Grey, {0, 77, 255});
+       },
+       3,
+       1,
        {{0, 0, Rgb565(0, 0, 0), -1}, {1, 0, Rgb565(77, 77, 77), -1}, {2, 0, 0xFFFF, -1}}},
       {"grey with alpha",
-       [] { return EncodePng(2, 1, PngColour::GreyAlpha, {90, 0, 180, 255}); }, 2, 1,
+       [] {
+         return EncodePng(2, 1, PngColour::GreyAlpha, {90, 0, 180, 255});
+       },
+       2,
+       1,
        {{0, 0, Rgb565(90, 90, 90), 0}, {1, 0, Rgb565(180, 180, 180), 255}}},
       {"palette without transparency",
-       [] { return EncodePng(4, 1, PngColour::Palette, {0, 1, 2, 3}, kPalette); }, 4, 1,
+       [] {
+         return EncodePng(4, 1, PngColour::Palette, {0, 1, 2, 3}, kPalette);
+       },
+       4,
+       1,
        {{0, 0, Rgb565(255, 0, 0), -1}, {3, 0, Rgb565(40, 80, 120), -1}}},
       {"palette with transparency",
-       [] { return EncodePng(4, 1, PngColour::Palette, {0, 1, 2, 3}, kPalette, {0, 128}); }, 4,
+       [] {
+         return EncodePng(4, 1, PngColour::Palette, {0, 1, 2, 3}, kPalette, {0, 128});
+       },
+       4,
        1,
        {{0, 0, Rgb565(255, 0, 0), 0},
         {1, 0, Rgb565(0, 255, 0), 128},
@@ -77,14 +104,18 @@ std::vector<PngCase> Cases() {
        [] {
          return EncodePng(2, 1, PngColour::Rgb, {1, 2, 3, 4, 5, 6}, {}, {}, {}, {1, 2, 3});
        },
-       2, 1, {{0, 0, Rgb565(1, 2, 3), 0}, {1, 0, Rgb565(4, 5, 6), 255}}},
+       2,
+       1,
+       {{0, 0, Rgb565(1, 2, 3), 0}, {1, 0, Rgb565(4, 5, 6), 255}}},
       {"16-bit rgb is cut to 8 bits",
        [] {
          PngOptions wide;
          wide.bitDepth = 16;
          return EncodePng(2, 1, PngColour::Rgb, Wide({250, 130, 9, 60, 70, 80}), {}, {}, wide);
        },
-       2, 1, {{0, 0, Rgb565(250, 130, 9), -1}, {1, 0, Rgb565(60, 70, 80), -1}}},
+       2,
+       1,
+       {{0, 0, Rgb565(250, 130, 9), -1}, {1, 0, Rgb565(60, 70, 80), -1}}},
       {"16-bit rgba keeps its alpha",
        [] {
          PngOptions wide;
@@ -92,29 +123,41 @@ std::vector<PngCase> Cases() {
          return EncodePng(2, 1, PngColour::Rgba, Wide({1, 2, 3, 40, 200, 100, 50, 255}), {}, {},
                           wide);
        },
-       2, 1, {{0, 0, Rgb565(1, 2, 3), 40}, {1, 0, Rgb565(200, 100, 50), 255}}},
+       2,
+       1,
+       {{0, 0, Rgb565(1, 2, 3), 40}, {1, 0, Rgb565(200, 100, 50), 255}}},
       {"16-bit grey",
        [] {
          PngOptions wide;
          wide.bitDepth = 16;
          return EncodePng(3, 2, PngColour::Grey, Wide({1, 2, 3, 4, 5, 6}), {}, {}, wide);
        },
-       3, 2, {{2, 1, Rgb565(6, 6, 6), -1}}},
+       3,
+       2,
+       {{2, 1, Rgb565(6, 6, 6), -1}}},
       {"interlaced is refused",
        [] {
          PngOptions interlaced;
          interlaced.interlaced = true;
          return EncodePng(4, 2, PngColour::Rgba, Rgba4x2(), {}, {}, interlaced);
        },
-       0, 0, {}},
+       0,
+       0,
+       {}},
       {"largest side accepted",
-       [] { return EncodePng(4096, 1, PngColour::Grey, std::vector<uint8_t>(4096, 7)); }, 4096,
-       1, {{4095, 0, Rgb565(7, 7, 7), -1}}},
+       [] { return EncodePng(4096, 1, PngColour::Grey, std::vector<uint8_t>(4096, 7)); },
+       4096,
+       1,
+       {{4095, 0, Rgb565(7, 7, 7), -1}}},
       {"wider than 4096 fails",
-       [] { return EncodePng(4097, 1, PngColour::Grey, std::vector<uint8_t>(4097, 7)); }, 0, 0,
+       [] { return EncodePng(4097, 1, PngColour::Grey, std::vector<uint8_t>(4097, 7)); },
+       0,
+       0,
        {}},
       {"higher than 4096 fails",
-       [] { return EncodePng(1, 4097, PngColour::Grey, std::vector<uint8_t>(4097, 7)); }, 0, 0,
+       [] { return EncodePng(1, 4097, PngColour::Grey, std::vector<uint8_t>(4097, 7)); },
+       0,
+       0,
        {}},
       {"empty file", [] { return std::vector<uint8_t>(); }, 0, 0, {}},
       {"not a png", [] { return std::vector<uint8_t>(64, 'x'); }, 0, 0, {}},
@@ -223,6 +266,35 @@ TEST_F(ImageTest, SurfaceRefusingTheLoadFailsTheDecodeButStaysTheCallers) {
   EXPECT_EQ(DecodePng(&app_, Name("p.png"), &surface), nullptr);
   EXPECT_EQ(LoadImage(&app_, Name("p"), &surface), nullptr);
   EXPECT_EQ(surface.Width(), 8);  // the JPEG's pixels arrived before the refusal
+}
+
+}  // namespace
+
+namespace {
+
+// The plane appears at the first pixel that is not opaque, however late,
+// with every earlier pixel opaque, in every orientation.
+TEST_F(ImageTest, LateTransparencyStillGivesTheWholePlane) {
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 3; ++x) {
+      rgba.insert(rgba.end(), {static_cast<uint8_t>(x * 80), static_cast<uint8_t>(y * 60), 16,
+                               static_cast<uint8_t>(x == 2 && y == 3 ? 254 : 255)});
+    }
+  }
+  for (int orientation : {0, 1, 2}) {
+    app_.orientationMode = static_cast<OrientationMode>(orientation);
+    Serve({{"p.png", EncodePng(3, 4, PngColour::Rgba, rgba)}});
+    Surface* s = Keep(DecodePng(&app_, Name("p.png")));
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->Alpha(), nullptr) << orientation;
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 3; ++x) {
+        EXPECT_EQ(AlphaAt(*s, x, y), x == 2 && y == 3 ? 254 : 255) << orientation;
+        EXPECT_EQ(PixelAt(*s, x, y), Rgb565(x * 80, y * 60, 16)) << orientation;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -116,6 +116,19 @@ TEST_F(MusicPlayerTest, VolumeScalesTheOutput) {
   EXPECT_LT(half, full * 3 / 4);
 }
 
+TEST_F(MusicPlayerTest, ReloadingStopsTheOldModuleAndKeepsTheFormat) {
+  LoadAndStart(6, true);
+  Render(4410);
+  std::vector<uint8_t> other = modulebytes::SquareWaveMod(1);
+  ASSERT_TRUE(player_.LoadFromMemory(other.data(), static_cast<int32_t>(other.size())));
+  EXPECT_FALSE(player_.IsPlaying()) << "a new module waits for its start";
+  EXPECT_EQ(player_.GetRate(), 22050);
+  player_.SetVolume(255);
+  player_.Start();
+  EXPECT_GT(PeakOf(Render(4410)), 1000);
+  player_.Unload();  // before the bytes go
+}
+
 TEST_F(MusicPlayerTest, BrokenModulesAreRefused) {
   std::vector<uint8_t> junk(3000, 0x5A);
   EXPECT_FALSE(player_.LoadFromMemory(junk.data(), static_cast<int32_t>(junk.size())));

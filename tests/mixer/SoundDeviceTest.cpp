@@ -328,3 +328,47 @@ TEST_F(SoundDeviceMix, StreamThatStoppedIsNotFilled) {
   for (int16_t v : out) ASSERT_EQ(v, 0);
   EXPECT_EQ(stream.fills, 0);
 }
+
+// ---------------------------------------------------------------- other output formats
+
+TEST_F(SoundDeviceOpen, StereoOutputPansWithTwiceTheVolumeSplit) {
+  ASSERT_TRUE(device_.Open(22050, 16, true, 1, 8));
+  EXPECT_EQ(device_.GetBytesPerFrame(), 4u);
+  std::vector<uint8_t> image = wavimages::BuildWav(Mono16(std::vector<int16_t>(3000, 6400)));
+  SoundSample centre;
+  ASSERT_TRUE(centre.LoadMemory(image.data(), static_cast<int32_t>(image.size())));
+  SoundSample right;
+  ASSERT_TRUE(right.LoadMemory(image.data(), static_cast<int32_t>(image.size())));
+  right.SetPan(255);
+  device_.PlaySample(&centre);
+  host_.PlayAudioFrames(24 + 4);
+  std::vector<int16_t> out = host_.AudioCapture();
+  ASSERT_EQ(out.size(), 2u * 28);
+  EXPECT_EQ(out[48], 6400);
+  EXPECT_EQ(out[49], 6400);
+  device_.Close();
+  host_.ClearAudioCapture();
+  ASSERT_TRUE(device_.Open(22050, 16, true, 1, 8));
+  device_.PlaySample(&right);
+  host_.PlayAudioFrames(24 + 4);
+  out = host_.AudioCapture();
+  // r = 255 x 128 >> 8 = 127 of 128: left 6400 x 1 >> 6, right 6400 x 127 >> 6.
+  EXPECT_EQ(out[48], 100);
+  EXPECT_EQ(out[49], 12700);
+}
+
+TEST_F(SoundDeviceOpen, EightBitOutputCarriesTheChannelsOffsetBy128) {
+  ASSERT_TRUE(device_.Open(22050, 8, false, 1, 8));
+  EXPECT_EQ(device_.GetBufferSize(), 496u);
+  EXPECT_EQ(host_.LastWaveOutFormat().bitsPerSample, 8);
+  std::vector<uint8_t> image = wavimages::BuildWav(Mono16(std::vector<int16_t>(1000, 12800)));
+  SoundSample sample;
+  ASSERT_TRUE(sample.LoadMemory(image.data(), static_cast<int32_t>(image.size())));
+  device_.PlaySample(&sample);
+  // Eight short bytes per buffer lead in.
+  host_.PlayAudioFrames(48 + 10);
+  std::vector<int16_t> out = host_.AudioCapture();
+  ASSERT_EQ(out.size(), 58u);
+  for (size_t i = 0; i < 48; ++i) EXPECT_EQ(out[i], 0) << i;
+  for (size_t i = 48; i < 58; ++i) EXPECT_EQ(out[i], 50 * 256) << i;
+}

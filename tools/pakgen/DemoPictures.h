@@ -3,13 +3,13 @@
 #pragma once
 
 // Picture names relative to the images folder, as LoadImage takes them.
-extern const char kDemoLogoPicture[];        // JPEG, no alpha file
-extern const char kDemoBaseIconPicture[];    // JPEG with its "_a.jpg" alpha plane
-extern const char kDemoMapPointPicture[];    // PNG with an alpha channel
-extern const char kDemoMapStagePicture[];    // palette PNG with a transparency chunk
-extern const char kDemoAimStrip[];           // JPEG strip, 5 frames in 5 columns
-extern const char kDemoAimStripAlpha[];      // its alpha strip
-extern const char kDemoOuterBackground[];    // a screen-size JPEG
+extern const char kDemoLogoPicture[];      // JPEG, no alpha file
+extern const char kDemoBaseIconPicture[];  // JPEG with its "_a.jpg" alpha plane
+extern const char kDemoMapPointPicture[];  // PNG with an alpha channel
+extern const char kDemoMapStagePicture[];  // palette PNG with a transparency chunk
+extern const char kDemoAimStrip[];         // JPEG strip, 5 frames in 5 columns
+extern const char kDemoAimStripAlpha[];    // its alpha strip
+extern const char kDemoOuterBackground[];  // a screen-size JPEG
 constexpr int kDemoAimFrames = 5;
 constexpr int kDemoAimFrameSize = 20;
 

@@ -1,11 +1,12 @@
 #include "tools/pakgen/ImageWriters.h"
 
+#include <png.h>
+
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
 
-#include <jpeglib.h>
-#include <png.h>
+#include "engine/graphics/ImageJpegLib.h"
 
 namespace {
 
@@ -168,20 +169,29 @@ bool RunPngEncode(const PngJob* job) {
 
 int SamplesOf(PngColour colour) {
   switch (colour) {
-    case PngColour::GreyAlpha: return 2;
-    case PngColour::Rgb: return 3;
-    case PngColour::Rgba: return 4;
-    default: return 1;
+    case PngColour::GreyAlpha:
+      return 2;
+    case PngColour::Rgb:
+      return 3;
+    case PngColour::Rgba:
+      return 4;
+    default:
+      return 1;
   }
 }
 
 int ColourTypeOf(PngColour colour) {
   switch (colour) {
-    case PngColour::Grey: return PNG_COLOR_TYPE_GRAY;
-    case PngColour::GreyAlpha: return PNG_COLOR_TYPE_GRAY_ALPHA;
-    case PngColour::Rgb: return PNG_COLOR_TYPE_RGB;
-    case PngColour::Rgba: return PNG_COLOR_TYPE_RGB_ALPHA;
-    default: return PNG_COLOR_TYPE_PALETTE;
+    case PngColour::Grey:
+      return PNG_COLOR_TYPE_GRAY;
+    case PngColour::GreyAlpha:
+      return PNG_COLOR_TYPE_GRAY_ALPHA;
+    case PngColour::Rgb:
+      return PNG_COLOR_TYPE_RGB;
+    case PngColour::Rgba:
+      return PNG_COLOR_TYPE_RGB_ALPHA;
+    default:
+      return PNG_COLOR_TYPE_PALETTE;
   }
 }
 

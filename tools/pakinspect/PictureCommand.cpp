@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/framework/EngineApp.h"
 #include "engine/graphics/ImageLoader.h"
 #include "engine/graphics/Surface.h"
 #include "engine/io/MemoryFile.h"
 #include "engine/io/PakArchive.h"
 #include "host/common/EnginePath.h"
-#include "engine/framework/EngineApp.h"
 #include "tools/pakgen/ImageWriters.h"
 #include "tools/pakgen/ZipWriter.h"
 
@@ -131,7 +131,6 @@ int DecodePictureCommand(const char* archiveHostPath, const char* name, const ch
   app.GetDisplayProperties(properties);
   std::printf("%s: %dx%d%s\n", name, picture->Width(), picture->Height(),
               picture->Alpha() ? " with alpha" : "");
-  return WritePictures(*picture, outPath, properties.pixelFormat == kPixelFormat444)
-             ? 0
-             : kExitFailure;
+  return WritePictures(*picture, outPath, properties.pixelFormat == kPixelFormat444) ? 0
+                                                                                     : kExitFailure;
 }
