@@ -40,7 +40,10 @@ TEST(RotatedVector, SamePixelsAsTheScalarWalk) {
   const RotatedOp ops[] = {RotatedOp::Write, RotatedOp::Mask, RotatedOp::Add};
   int drawn = 0;
   for (int trial = 0; trial < 3000; ++trial) {
-    const int w = 1 + static_cast<int>(random() % 70), h = 1 + static_cast<int>(random() % 70);
+    // Mostly sprite sizes; now and then a wide one, for the long texel rows.
+    const int widest = trial % 10 == 0 ? 300 : 70;
+    const int w = 1 + static_cast<int>(random() % widest);
+    const int h = 1 + static_cast<int>(random() % 70);
     const Alpha alpha = static_cast<Alpha>(random() % 4);
     auto src = Image(random, w, h, alpha);
     const int dw = 1 + static_cast<int>(random() % 90), dh = 1 + static_cast<int>(random() % 90);
@@ -54,8 +57,9 @@ TEST(RotatedVector, SamePixelsAsTheScalarWalk) {
     const int x = static_cast<int>(random() % (dw * 256 + 4096)) - 2048;
     const int y = static_cast<int>(random() % (dh * 256 + 4096)) - 2048;
     const int angle = static_cast<int>(random() % (4 * 92160)) - 2 * 92160;
-    const int scales[] = {65536, 4096, 4097 + static_cast<int>(random() % 300000)};
-    const int scale = scales[random() % 3];
+    const int scales[] = {65536, 4096, 4097 + static_cast<int>(random() % 300000),
+                          1 << (17 + random() % 8)};
+    const int scale = scales[random() % 4];
     RotatedPlan a, b;
     if (!PlanRotated(tables, src.get(), scalar.get(), x, y, angle, scale, a)) continue;
     ASSERT_TRUE(PlanRotated(tables, src.get(), vector.get(), x, y, angle, scale, b));
