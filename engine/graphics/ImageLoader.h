@@ -6,7 +6,9 @@
 // Every decoder takes (application, file name, surface or null): with a
 // surface it decodes into it and never deletes it; with null it makes one
 // with EngineApp::NewSurface and deletes it again on any failure. Each answers
-// the surface, or null on failure (a null application fails at once).
+// the surface, or null on failure (a null application fails at once); a
+// failed decode leaves a given surface's planes as they were, since the new
+// plane replaces the old one only once the whole file has decoded.
 // Pictures are stored turned for the surface's orientation; Width/Height of
 // the result stay the picture's own size.
 #pragma once

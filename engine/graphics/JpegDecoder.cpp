@@ -139,8 +139,7 @@ struct JpegJob {
   JpegFileSource source;
 };
 
-// One packing per picture, and the upright case as a plain forward loop the
-// compiler can keep tight.
+// The packing is chosen once a picture; rows are converted as they arrive.
 template <bool Is444>
 inline uint16_t Pack(int r, int g, int b) {
   return Is444 ? static_cast<uint16_t>((r >> 4) << 8 | (g >> 4) << 4 | b >> 4)

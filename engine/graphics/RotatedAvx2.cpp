@@ -12,6 +12,7 @@
 #include <memory>
 #include <new>
 
+#include "engine/graphics/RotatedLanes.h"
 #include "engine/graphics/RotatedPixel.h"
 #include "engine/graphics/RotatedPlan.h"
 #include "engine/graphics/RowKernels.h"
@@ -68,19 +69,11 @@ BRASTLE_INLINE V Filter(V t00, V t01, V t10, V t11, V w00, V w01, V w10, V w11) 
   return Shr<8>(Add(Add(Mul(t00, w00), Mul(t01, w01)), Add(Mul(t10, w10), Mul(t11, w11))));
 }
 
-// The source as texels of four 16-bit entries: pixel and alpha of one
-// source row, then of the row below. Texel (t, c) belongs to the sample at
-// iy = t - 1, ix = c - 1: its rows are iy and iy + 1 and its column ix, each
-// held to the source, so the tap doubling at the border is built in. One
-// 16-byte load at (iy + 1, ix + 1) brings all four taps and their alphas.
-int TexelStride(const RotatedPlan& p) { return p.width + 2; }
-long TexelCount(const RotatedPlan& p) { return static_cast<long>(p.width + 2) * (p.height + 1); }
+// The texel layout is in RotatedLanes.h.
+int TexelStride(const RotatedPlan& p) { return RotatedTexelStride(p); }
 
 uint64_t Texel(const RotatedPlan& p, int topRow, int bottomRow, int c) {
-  const long t = static_cast<long>(topRow) * p.width + c,
-             b = static_cast<long>(bottomRow) * p.width + c;
-  const uint64_t ta = p.alpha ? p.alpha[t] : 255, ba = p.alpha ? p.alpha[b] : 255;
-  return uint64_t{p.pixels[t]} | ta << 16 | uint64_t{p.pixels[b]} << 32 | ba << 48;
+  return RotatedTexel(p, topRow, bottomRow, c);
 }
 
 void BuildTexels(const RotatedPlan& p, uint64_t* texels) {
@@ -399,40 +392,6 @@ void Walk(const RotatedPlan& p, uint64_t* texels) {
 #pragma GCC pop_options
 #endif
 
-namespace {
-
-// The texel buffer of the last draw on this thread, kept for the next.
-uint64_t* TexelBuffer(size_t count) {
-  thread_local std::unique_ptr<uint64_t[]> buffer;
-  thread_local size_t capacity = 0;
-  if (capacity < count) {
-    buffer.reset(new (std::nothrow) uint64_t[count]);
-    capacity = buffer ? count : 0;
-  }
-  return buffer.get();
-}
-
-// Every source point the walk meets stays within 2^30, with room for the
-// lanes past a row's end, when the four corners of the box do.
-bool FitsInLanes(const RotatedPlan& p) {
-  // Texel columns and rows are counted in 16 bits.
-  if (p.width + 2 > 32767 || p.height + 1 > 32767) return false;
-  constexpr int64_t kLimit = int64_t{1} << 30;
-  const int64_t cols = p.lastCol - p.firstCol, rows = p.lastRow - p.firstRow;
-  if (p.du * 16 >= kLimit || p.du * 16 <= -kLimit || p.dv * 16 >= kLimit || p.dv * 16 <= -kLimit) {
-    return false;
-  }
-  for (int64_t i : {int64_t{0}, cols}) {
-    for (int64_t j : {int64_t{0}, rows}) {
-      const int64_t u = p.u + i * p.du + j * p.duRow, v = p.v + i * p.dv + j * p.dvRow;
-      if (u >= kLimit || u <= -kLimit || v >= kLimit || v <= -kLimit) return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
-
 #endif
 
 bool RotatedVectorAvailable() {
@@ -445,8 +404,8 @@ bool RotatedVectorAvailable() {
 
 void RunRotatedVector(const RotatedPlan& p) {
 #if defined(BRASTLE_ROTATED_AVX2)
-  if (RotatedVectorAvailable() && FitsInLanes(p)) {
-    if (uint64_t* texels = TexelBuffer(static_cast<size_t>(TexelCount(p)))) {
+  if (RotatedVectorAvailable() && RotatedFitsInLanes(p)) {
+    if (uint64_t* texels = RotatedTexelBuffer(static_cast<size_t>(RotatedTexelCount(p)))) {
       Walk(p, texels);
       return;
     }

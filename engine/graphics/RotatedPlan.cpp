@@ -98,6 +98,8 @@ void RunRotatedScalar(const RotatedPlan& plan) {
 void RunRotated(const RotatedPlan& plan) {
   if (RotatedVectorAvailable()) {
     RunRotatedVector(plan);
+  } else if (RotatedSse2Available()) {
+    RunRotatedSse2(plan);
   } else {
     RunRotatedScalar(plan);
   }

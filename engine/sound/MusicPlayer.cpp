@@ -25,6 +25,7 @@ bool MusicPlayer::Create() {
   playing_.store(false);
   hold_ = false;
   stereo_ = false;
+  loop_ = false;
   rate_ = 16000;
   ApplyFormat();
   return true;

@@ -58,7 +58,7 @@ class MusicPlayer {
   std::atomic<bool> playing_{false};
   bool hold_ = false;
   bool stereo_ = false;
-  bool loop_ = true;
+  bool loop_ = false;
   int32_t rate_ = 16000;
   uint8_t volume_ = 255;
 };

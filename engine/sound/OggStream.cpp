@@ -49,7 +49,7 @@ bool OggStream::Open(const String& name) {
   vorbis_info* info = nullptr;
   bool usable = VorbisTotalSamples(vorbis_, kMaxStreamSamples) > 0 &&
                 ov_raw_seek(vorbis_, 0) == 0 && (info = ov_info(vorbis_, -1)) != nullptr &&
-                VorbisRateAccepted(info->rate) && (info->channels == 1 || info->channels == 2);
+                VorbisRateAccepted(info->rate) && info->channels >= 1;
   if (usable) {
     sourceRate_ = static_cast<int32_t>(info->rate);
     channels_ = info->channels;
@@ -120,6 +120,17 @@ void OggStream::Fill(int16_t* out, int32_t count) {
   uint64_t wanted = static_cast<uint64_t>(channels_) * step_ * static_cast<uint32_t>(count) * 4 >> 8;
   Decode(static_cast<uint32_t>(std::min<uint64_t>(wanted, bufferSize_)));
   Resample(out, count);
+  if (!playing_.load()) {
+    // The end came in this fill: what it decoded has played, and the rest
+    // must not lead the next play, which starts from the beginning.
+    readPosition_ = 0;
+    available_ = 0;
+  }
+}
+
+void OggStream::EndOfStream() {
+  playing_.store(false);
+  ov_raw_seek(vorbis_, 0);
 }
 
 void OggStream::Decode(uint32_t wanted) {
@@ -136,7 +147,7 @@ void OggStream::Decode(uint32_t wanted) {
       // A hole in the data; a decoder that answers more than it was asked
       // for is not trusted either.
       if (++failed >= kMaxFailedReads) {
-        Rewind();
+        EndOfStream();
         return;
       }
       continue;
@@ -148,7 +159,7 @@ void OggStream::Decode(uint32_t wanted) {
         rewoundEmpty = true;
         continue;
       }
-      Rewind();
+      EndOfStream();
       return;
     }
     rewoundEmpty = false;

@@ -32,6 +32,8 @@ class OggStream : public AudioStream {
  private:
   // Decodes until the buffer holds at least wanted bytes or the stream ends.
   void Decode(uint32_t wanted);
+  // Stops and rewinds the decoder; the bytes decoded so far stay to be played.
+  void EndOfStream();
   // Adds from the decoded bytes; answers the values produced.
   int32_t Resample(int16_t* out, int32_t count);
 

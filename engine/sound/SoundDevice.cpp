@@ -201,7 +201,7 @@ int32_t SoundDevice::PlaySample(const SoundSample* sample) {
     SoundChannel& channel = soundChannels_[i];
     bool free = channel.stopped_ && !channel.paused_;
     if (free) {
-      if (limit < 0) {
+      if (limit == -1) {
         chosen = i;
         break;
       }
@@ -215,7 +215,7 @@ int32_t SoundDevice::PlaySample(const SoundSample* sample) {
     }
   }
   if (chosen < 0) {
-    bool freeUsable = lastFree >= 0 && !(limit >= 0 && samePlaying >= limit);
+    bool freeUsable = lastFree >= 0 && samePlaying < limit;
     chosen = freeUsable ? lastFree : shortest;
   }
 

@@ -51,11 +51,9 @@ bool SoundManager::Init() {
   if (!device_) return false;
   bool special = OemInfoContains("MotoQ");
   outputRate_ = kOutputRate;
-  if (!device_->Open(outputRate_, 16, false, kMusicChannels, kSoundChannels)) {
-    // No output: without a device every request is refused and nothing plays.
-    DeleteAndClear(device_);
-    return false;
-  }
+  // A device that does not open stays, closed: its operations then do
+  // nothing, so nothing plays. The application drops a manager like that.
+  if (!device_->Open(outputRate_, 16, false, kMusicChannels, kSoundChannels)) return false;
   specialDevice_ = special;
   if (specialDevice_) volumeScale_ = kSpecialVolumeScale;
   return true;

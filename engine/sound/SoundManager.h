@@ -31,7 +31,7 @@ class SoundManager : public SoundManagerBase {
   ~SoundManager() override;
 
   // Opens the output (22050 Hz, 16 bits, mono, 1 music and 8 sound
-  // channels); false leaves no device, so nothing plays.
+  // channels); false leaves the device closed, so nothing plays.
   bool Init() override;
   void Shutdown() override;
   // A WAV file, kept as it is. Effect index 0..99, or -1.

@@ -115,29 +115,38 @@ void WavStream::Fill(int16_t* out, int32_t count) {
   if (!file_ || !playing_.load() || !out || count <= 0) return;
   const uint32_t valueBytes = eightBit_ ? 1 : 2;
   const uint32_t frameBytes = valueBytes * static_cast<uint32_t>(channels_);
-  // Every frame the positions below reach, whole.
-  uint64_t frames = ((static_cast<uint64_t>(count) - 1) * step_ >> 8) + 1;
-  uint64_t need64 = frames * frameBytes;
-  if (need64 > INT32_MAX) return;
-  uint32_t need = static_cast<uint32_t>(need64);
-  if (sharedSize < need) {
-    uint8_t* grown = static_cast<uint8_t*>(EngineAlloc(need));
+  // What one fill takes from the file: the output count scaled by the step,
+  // in whole frames so that the next fill starts on a frame.
+  uint64_t take64 = static_cast<uint64_t>(count) * frameBytes;
+  if (step_ != 256) take64 = take64 * step_ / 256;
+  take64 -= take64 % frameBytes;
+  // The positions below may reach one frame past that when the last step
+  // crosses no frame; it plays as silence.
+  uint64_t reach64 = (((static_cast<uint64_t>(count) - 1) * step_ >> 8) + 1) * frameBytes;
+  uint64_t size64 = std::max(take64, reach64);
+  if (size64 > INT32_MAX) return;
+  const uint32_t take = static_cast<uint32_t>(take64);
+  const uint32_t size = static_cast<uint32_t>(size64);
+  if (sharedSize < size) {
+    uint8_t* grown = static_cast<uint8_t*>(EngineAlloc(size));
     if (!grown) return;
     EngineFree(sharedBuffer);
     sharedBuffer = grown;
-    sharedSize = need;
+    sharedSize = size;
   }
-  int32_t got = std::max(0, file_->Read(sharedBuffer, static_cast<int32_t>(need)));
-  if (static_cast<uint32_t>(got) < need) {
+  const uint8_t silence = eightBit_ ? 128 : 0;
+  int32_t got = take > 0 ? std::max(0, file_->Read(sharedBuffer, static_cast<int32_t>(take))) : 0;
+  if (static_cast<uint32_t>(got) < take) {
     if (loop_ && file_->Seek(dataPosition_, kSeekBegin)) {
-      int32_t more = std::max(0, file_->Read(sharedBuffer + got, static_cast<int32_t>(need) - got));
+      int32_t more = std::max(0, file_->Read(sharedBuffer + got, static_cast<int32_t>(take) - got));
       got += more;
     }
-    if (static_cast<uint32_t>(got) < need) {
-      std::memset(sharedBuffer + got, eightBit_ ? 128 : 0, need - static_cast<uint32_t>(got));
+    if (static_cast<uint32_t>(got) < take) {
+      std::memset(sharedBuffer + got, silence, take - static_cast<uint32_t>(got));
       playing_.store(false);
     }
   }
+  if (size > take) std::memset(sharedBuffer + take, silence, size - take);
   uint32_t p = 0;
   for (int32_t i = 0; i < count; ++i) {
     const uint8_t* frame = sharedBuffer + (p >> 8) * frameBytes;

@@ -19,7 +19,11 @@ class WordReader {
   explicit WordReader(File* file) : file_(file) {
     const int32_t size = file->GetSize();
     const int32_t position = file->Tell();
-    left_ = size < 0 ? 0 : size - (position > 0 && position <= size ? position : 0);
+    if (size <= 0 || position > size) {
+      left_ = 0;
+    } else {
+      left_ = size - (position > 0 ? position : 0);
+    }
   }
 
   bool Fits(int64_t count, int64_t wordsEach) const {

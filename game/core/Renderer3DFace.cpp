@@ -35,6 +35,13 @@ bool IndexOk(int32_t index, int32_t count) { return index >= 0 && index < count;
 
 int Neighbour(int index, int direction) { return (index + direction + 3) % 3; }
 
+// (to - from) x reciprocal >> 16: the difference is a 32-bit one and wraps,
+// only the product is widened.
+int32_t StepOver(int32_t from, int32_t to, int32_t reciprocal) {
+  const int32_t difference = WrapToInt32(int64_t{to} - from);
+  return WrapToInt32((int64_t{difference} * reciprocal) >> 16);
+}
+
 }  // namespace
 
 // Only square textures of a wrapping size are used: a texel row is found by
@@ -75,8 +82,8 @@ bool Renderer3D::StartEdge(EdgeWalker& walker, int a, int direction) const {
   walker.remaining = height;
   walker.u = ua;
   walker.v = va;
-  walker.uStep = WrapToInt32(((int64_t{ub} - ua) * recip) >> 16);
-  walker.vStep = WrapToInt32(((int64_t{vb} - va) * recip) >> 16);
+  walker.uStep = StepOver(ua, ub, recip);
+  walker.vStep = StepOver(va, vb, recip);
   walker.x = pointX_[a];
   const int64_t dx = int64_t{pointX_[b]} - pointX_[a];
   const int64_t d = dx < 0 ? -dx : dx;
@@ -110,8 +117,8 @@ void Renderer3D::DrawSpan(int y, const EdgeWalker& left, const EdgeWalker& right
   const int64_t n = int64_t{right.x} - left.x;
   if (n < 1) return;
   const int32_t recip = Reciprocal(static_cast<int32_t>(n > 0x7FFFFFFF ? 0x7FFFFFFF : n));
-  const int32_t uStep = WrapToInt32(((int64_t{right.u} - left.u) * recip) >> 16);
-  const int32_t vStep = WrapToInt32(((int64_t{right.v} - left.v) * recip) >> 16);
+  const int32_t uStep = StepOver(left.u, right.u, recip);
+  const int32_t vStep = StepOver(left.v, right.v, recip);
   uint32_t u = static_cast<uint32_t>(left.u) + static_cast<uint32_t>(uStep >> 1);
   uint32_t v = static_cast<uint32_t>(left.v) + static_cast<uint32_t>(vStep >> 1);
   int x = left.x;

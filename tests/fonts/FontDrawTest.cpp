@@ -451,3 +451,92 @@ TEST(FontDraw, UnsupportedDepthAnswersZero) {
 }
 
 }  // namespace
+
+// ----------------------------------------------------- order of the copies
+
+// Copies that overlap blend one after the other, and with rounding each
+// order of weights gives its own pixels: a 3 x 3 glyph of uneven coverage,
+// drawn over a background, against copies applied in the listed order.
+using OffsetList = std::vector<std::pair<int, int>>;
+
+struct OrderCase {
+  int effect;
+  int alpha;
+  OffsetList offsets;  // the copies in drawing order
+  int copyR, copyG, copyB;
+  int copyAlpha;
+};
+
+constexpr uint8_t kUneven[3][3] = {{40, 200, 90}, {250, 130, 20}, {70, 160, 236}};
+
+std::unique_ptr<BitmapFont> UnevenFont() {
+  auto font = std::make_unique<BitmapFont>(nullptr);
+  Surface* sheet = MakeGridSheet(kCell, kCell);
+  auto [x0, y0] = CellCorner('C', kCell, kCell);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 3; ++x) SetCoverage(sheet, x0 + x, y0 + y, kUneven[y][x]);
+  }
+  font->UseSheet(sheet, false);
+  font->SetGlyphMetrics('C', 0, 12, 4);
+  return font;
+}
+
+// One glyph of the 16-bit routine, as the rules of the opaque and the partly
+// opaque paths put it.
+void Reference565(std::vector<uint16_t>& px, int w, int gx, int gy, uint16_t t, int alpha) {
+  if (alpha <= 0) return;
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 3; ++x) {
+      int v = kUneven[y][x];
+      if (v <= 15) continue;
+      uint16_t& d = px[(gy + y) * w + gx + x];
+      if (alpha >= 255) {
+        d = v > 240 ? t : Sixteenths(d, t, v >> 4);
+      } else {
+        int weight = v < 240 ? v * alpha >> 8 : alpha;
+        d = weight > 240 ? t : Weighted(d, t, weight);
+      }
+    }
+  }
+}
+
+std::vector<uint16_t> ReferenceFrame(const OrderCase& c, const OffsetList& offsets, uint16_t fill,
+                                     int w, int h, int x, int y) {
+  std::vector<uint16_t> px(static_cast<size_t>(w) * h, fill);
+  for (auto [dx, dy] : offsets) {
+    Reference565(px, w, x + dx, y + dy, Pack565(c.copyR, c.copyG, c.copyB), c.copyAlpha);
+  }
+  Reference565(px, w, x, y, Pack565(250, 40, 10), c.alpha);
+  return px;
+}
+
+class CopyOrderTest : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(CopyOrderTest, SixteenBitPassesInTheirOrder) {
+  const OrderCase& c = GetParam();
+  const uint16_t fill = Pack565(150, 170, 190);
+  constexpr int kSize = 12;
+  auto font = UnevenFont();
+  auto target = Target(kSize, kSize, fill);
+  font->DrawText(target.get(), 4, 4, "C", 250, 40, 10, c.effect, c.alpha, nullptr);
+  std::vector<uint16_t> got(static_cast<const uint16_t*>(target->Pixels()),
+                            static_cast<const uint16_t*>(target->Pixels()) + kSize * kSize);
+  EXPECT_EQ(got, ReferenceFrame(c, c.offsets, fill, kSize, kSize, 4, 4));
+  // The order is seen: the same copies backwards give other pixels.
+  OffsetList backwards(c.offsets.rbegin(), c.offsets.rend());
+  EXPECT_NE(ReferenceFrame(c, backwards, fill, kSize, kSize, 4, 4),
+            ReferenceFrame(c, c.offsets, fill, kSize, kSize, 4, 4));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Order, CopyOrderTest,
+    ::testing::Values(
+        OrderCase{EffectOutline, 255, {{1, -1}, {-1, -1}, {-1, 1}, {1, 1}}, 0, 0, 0, 255},
+        OrderCase{EffectOutline, 180, {{1, -1}, {-1, -1}, {-1, 1}, {1, 1}}, 0, 0, 0, 180},
+        OrderCase{EffectThickOutline, 255, kThick, 0, 0, 0, 31},
+        OrderCase{EffectWhiteGlow, 255, kRing, 255, 255, 255, 127},
+        OrderCase{EffectBlackGlow, 220, kRing, 0, 0, 0, 110}),
+    [](const auto& info) {
+      return "Effect" + std::to_string(info.param.effect) + "Alpha" +
+             std::to_string(info.param.alpha);
+    });

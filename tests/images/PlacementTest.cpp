@@ -74,3 +74,44 @@ TEST_F(ImageTest, TurnedThreeByTwoPutsItsTopLeftPixelAtBufferRowTwo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Upright rows take the vectorised conversion, turned ones the plain loop:
+// both must give the same pixel for every logical position.
+TEST_F(ImageTest, UprightAndTurnedDecodesAgreeOnEveryPixel) {
+  const int w = 37, h = 21;  // not a multiple of any block length
+  std::vector<uint8_t> rgb(w * h * 3), rgba(w * h * 4);
+  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>((i * 2654435761u) >> 11);
+  for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>((i * 40503u) >> 3);
+  Serve({{"c.jpg", EncodeJpeg(w, h, 3, rgb, 90)},
+         {"g.jpg", EncodeJpeg(w, h, 1, std::vector<uint8_t>(rgb.begin(), rgb.begin() + w * h))},
+         {"p.png", EncodePng(w, h, PngColour::Rgba, rgba)}});
+  for (const char* name : {"c.jpg", "g.jpg", "p.png"}) {
+    app_.orientationMode = OrientationNormal;
+    Surface* upright = Keep(LoadImage(&app_, Name(name)));
+    app_.orientationMode = OrientationTurned90;
+    Surface* turned = LoadImage(&app_, Name(name));
+    ASSERT_NE(upright, nullptr);
+    ASSERT_NE(turned, nullptr);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        ASSERT_EQ(PixelAt(*upright, x, y), PixelAt(*turned, x, y)) << name << " " << x << "," << y;
+        if (upright->Alpha()) {
+          ASSERT_EQ(AlphaAt(*upright, x, y), AlphaAt(*turned, x, y));
+        }
+      }
+    }
+    delete turned;
+  }
+  // And the PNG's upright pixels are exactly the packing of its samples.
+  app_.orientationMode = OrientationNormal;
+  Surface* png = Keep(DecodePng(&app_, Name("p.png")));
+  for (int i = 0; i < w * h; ++i) {
+    const uint8_t* s = &rgba[i * 4];
+    ASSERT_EQ(static_cast<const uint16_t*>(png->Pixels())[i], Rgb565(s[0], s[1], s[2])) << i;
+    ASSERT_EQ(png->Alpha()[i], s[3]) << i;
+  }
+}
+
+}  // namespace

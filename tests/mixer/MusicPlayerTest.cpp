@@ -234,3 +234,41 @@ TEST(MusicPlayerS3m, WrittenModuleLoadsAndIsNotSilent) {
   player.Render(out.data(), static_cast<int32_t>(out.size()));
   EXPECT_GT(PeakOf(out), 1000);
 }
+
+TEST(MusicPlayerS3m, StartPositionPicksTheOrderAndANewPlayerDoesNotLoop) {
+  // Order 0 is a silent pattern, order 1 sounds from its first row.
+  S3mWriter writer("positions", 1);
+  S3mInstrument square;
+  square.name = "square";
+  for (int i = 0; i < 64; ++i) square.data.push_back(i < 32 ? 0x20 : 0xE0);
+  square.loop = true;
+  square.loopEnd = 64;
+  int instrument = writer.AddInstrument(square);
+  S3mPattern silent(1);
+  S3mPattern sounding(1);
+  S3mCell& cell = sounding.At(0, 0);
+  cell.note = S3mWriter::Note(4, 0);
+  cell.instrument = static_cast<uint8_t>(instrument);
+  writer.AddOrder(static_cast<uint8_t>(writer.AddPattern(silent)));
+  writer.AddOrder(static_cast<uint8_t>(writer.AddPattern(sounding)));
+  std::vector<uint8_t> module = writer.Finish();
+
+  for (int32_t position : {0, 1}) {
+    SCOPED_TRACE(position);
+    MusicPlayer player;
+    ASSERT_TRUE(player.Create());
+    EXPECT_FALSE(player.GetLoop()) << "the player state starts cleared";
+    player.SetRate(22050);
+    ASSERT_TRUE(player.LoadFromMemory(module.data(), static_cast<int32_t>(module.size())));
+    player.SetVolume(255);
+    player.Start();
+    player.SetPosition(position);
+    std::vector<int16_t> out(2205, 0);
+    player.Render(out.data(), static_cast<int32_t>(out.size()));
+    if (position == 0) {
+      EXPECT_EQ(PeakOf(out), 0);
+    } else {
+      EXPECT_GT(PeakOf(out), 1000);
+    }
+  }
+}

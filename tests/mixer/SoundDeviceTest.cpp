@@ -372,3 +372,37 @@ TEST_F(SoundDeviceOpen, EightBitOutputCarriesTheChannelsOffsetBy128) {
   for (size_t i = 0; i < 48; ++i) EXPECT_EQ(out[i], 0) << i;
   for (size_t i = 48; i < 58; ++i) EXPECT_EQ(out[i], 50 * 256) << i;
 }
+
+TEST_F(SoundDeviceMix, InstanceLimitPassesOverFreeChannels) {
+  struct Case {
+    int32_t limit;
+    bool sameAsChannel0;  // the new effect is the one channel 0 plays
+    int32_t expected;     // channel index, music channel first
+  };
+  const Case cases[] = {
+      {-1, false, 1 + 5},  // no limit: the first free channel
+      {1, false, 1 + 6},   // under its limit: the last free channel
+      {2, true, 1 + 6},
+      {1, true, 1 + 1},    // at its limit: the shortest channel, whatever it plays
+      {0, false, 1 + 1},
+      {-2, false, 1 + 1},  // only -1 means no limit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "limit " << c.limit << " same " << c.sameAsChannel0);
+    device_.Close();
+    ASSERT_TRUE(device_.Open(22050, 16, false, 1, 8));
+    const size_t lengths[] = {900, 300, 800, 800, 800, 700, 700, 800};
+    SoundSample* first = nullptr;
+    for (size_t length : lengths) {
+      SoundSample& sample = Constant(100, length);
+      if (!first) first = &sample;
+      device_.PlaySample(&sample);
+    }
+    // Stopped channels keep their old ends: free, but not the shortest.
+    device_.StopChannel(5);
+    device_.StopChannel(6);
+    SoundSample& next = c.sameAsChannel0 ? *first : Constant(7, 5000);
+    next.SetInstanceLimit(c.limit);
+    EXPECT_EQ(device_.PlaySample(&next), c.expected);
+  }
+}

@@ -204,3 +204,90 @@ TEST_F(StreamTest, OggStreamLoopsAndTakesStereo) {
   EXPECT_GT(PeakOf(block), 500);
 }
 #endif
+
+TEST_F(StreamTest, WavFillTakesTheCountScaledByTheStepFromTheFile) {
+  struct Case {
+    uint32_t rate;
+    uint32_t step;
+    int32_t count;
+    int32_t nextFrame;  // where the second fill starts
+  };
+  // 44100 Hz: 10 values at step 2 take 20 frames, though the last position
+  // read is frame 18. 8000 Hz: 10 x 92 / 256 = 3.6 -> 3 frames, and the
+  // positions reach frame 3: it plays as silence.
+  const Case cases[] = {{44100, 512, 10, 20}, {11025, 128, 10, 5}, {8000, 92, 10, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rate);
+    String name = Write("ramp.wav", BuildWav(Mono16(Ramp(2000, 1), c.rate)));
+    WavStream stream(&app_);
+    ASSERT_TRUE(stream.Open(name));
+    ASSERT_EQ(stream.GetStep(), c.step);
+    stream.SetVolume(128);
+    stream.Play(false);
+    std::vector<int16_t> out(c.count, 0);
+    stream.Fill(out.data(), c.count);
+    for (int32_t i = 0; i < c.count; ++i) {
+      int32_t frame = static_cast<int32_t>((static_cast<uint32_t>(i) * c.step) >> 8);
+      EXPECT_EQ(out[i], frame < c.nextFrame ? frame : 0) << i;
+    }
+    std::vector<int16_t> next(c.count, 0);
+    stream.Fill(next.data(), c.count);
+    EXPECT_EQ(next[0], c.nextFrame);
+  }
+}
+
+#ifdef BRASTLE_OGG_FOLDER
+#include <tremor/ivorbisfile.h>
+
+#include <cstdio>
+
+namespace {
+
+// The whole file through Tremor: what the stream must play at step 256.
+std::vector<int16_t> DecodeWhole(const std::string& path) {
+  std::vector<int16_t> samples;
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return samples;
+  OggVorbis_File vorbis;
+  if (ov_open(file, &vorbis, nullptr, 0) != 0) {
+    std::fclose(file);
+    return samples;
+  }
+  char piece[4096];
+  int bitstream = 0;
+  for (;;) {
+    long got = ov_read(&vorbis, piece, sizeof piece, &bitstream);
+    if (got == 0) break;
+    if (got < 0) continue;
+    const int16_t* values = reinterpret_cast<const int16_t*>(piece);
+    samples.insert(samples.end(), values, values + got / 2);
+  }
+  ov_clear(&vorbis);  // closes the file
+  return samples;
+}
+
+}  // namespace
+
+TEST_F(StreamTest, OggStreamPlaysItsLastDecodedPieceBeforeItStops) {
+  std::vector<int16_t> whole = DecodeWhole(std::string(BRASTLE_OGG_FOLDER) + "/goodtank00.ogg");
+  ASSERT_GT(whole.size(), 1000u);
+  OggStream stream(&app_);
+  ASSERT_TRUE(stream.Open(OggFixture("goodtank00.ogg")));
+  ASSERT_EQ(stream.GetStep(), 256u);
+  stream.SetVolume(128);
+  stream.Play(false);
+  std::vector<int16_t> played;
+  for (int fills = 0; stream.IsPlaying() && fills < 100; ++fills) {
+    std::vector<int16_t> block(496, 0);
+    stream.Fill(block.data(), 496);
+    played.insert(played.end(), block.begin(), block.end());
+  }
+  EXPECT_FALSE(stream.IsPlaying());
+  // The fill that meets the end still plays its block from what it decoded;
+  // only what lies behind that block is left unplayed.
+  ASSERT_GT(played.size() + 992, whole.size());
+  for (size_t i = 0; i < played.size() && i < whole.size(); ++i) {
+    ASSERT_EQ(played[i], whole[i]) << i;
+  }
+}
+#endif

@@ -163,6 +163,51 @@ TEST_F(DrawFace, CoordinatesWrapWithTheTexture) {
   EXPECT_EQ(Pixel(9, 10), TexelValue(32, 4, 6));
 }
 
+// Slanted edges: the whole step, the error term and its start (1 - height
+// leftwards, 0 rightwards) decide each row's ends. Rows worked by hand.
+TEST_F(DrawFace, EdgesStepByTheirErrorTerms) {
+  struct Row {
+    int y, from, to;  // to excluded; from == to for an empty row
+  };
+  struct Case {
+    const char* what;
+    Corner c[3];
+    std::vector<Row> rows;
+  } cases[] = {
+      {"right edge going left",
+       {{5, 4, 0, 0}, {15, 4, 10, 0}, {5, 11, 0, 7}},
+       {{4, 5, 15}, {5, 5, 14}, {6, 5, 13}, {7, 5, 11}, {8, 5, 10}, {9, 5, 8}, {10, 5, 7}}},
+      {"both edges going right",
+       {{5, 4, 0, 0}, {21, 11, 16, 7}, {15, 11, 10, 7}},
+       {{4, 5, 5}, {5, 7, 8}, {6, 8, 10}, {7, 10, 12}, {8, 11, 15}, {9, 13, 17}, {10, 14, 19}}},
+  };
+  for (const Case& c : cases) {
+    std::fill(memory.begin(), memory.end(), kSentinel);
+    Draw(c.c, &texture);
+    for (int y = 0; y < height; ++y) {
+      int from = 0, to = 0;
+      for (const Row& r : c.rows) {
+        if (r.y == y) from = r.from, to = r.to;
+      }
+      for (int x = 0; x < width; ++x) {
+        EXPECT_EQ(Pixel(x, y) != kSentinel, x >= from && x < to) << c.what << " " << x << "," << y;
+      }
+    }
+  }
+}
+
+// Texture coordinates half a 16.16 range apart: their difference wraps as a
+// 32-bit one before it is scaled, so the span runs two texels backwards
+// instead of 65534 forwards (a reciprocal of 3 keeps the two apart).
+TEST_F(DrawFace, CoordinateDifferencesWrapAt32Bits) {
+  Draw({{5, 4, -32767, 0}, {8, 4, 32767, 0}, {5, 20, -32767, 16}}, &texture);
+  EXPECT_EQ(Pixel(5, 4), TexelValue(32, 0, 0));
+  EXPECT_EQ(Pixel(6, 4), TexelValue(32, 0, 0));
+  EXPECT_EQ(Pixel(7, 4), TexelValue(32, 31, 0));
+  EXPECT_EQ(Pixel(8, 4), kSentinel);
+  EXPECT_TRUE(GuardsIntact());
+}
+
 // Edges taller than the reciprocal table (an 800-line screen) still walk
 // straight; a bare table lookup would read past its end here.
 TEST_F(DrawFace, TallEdgesPastTheTable) {

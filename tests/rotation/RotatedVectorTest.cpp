@@ -32,8 +32,7 @@ std::unique_ptr<Surface> Image(std::mt19937& random, int w, int h, Alpha alpha) 
   return s;
 }
 
-TEST(RotatedVector, SamePixelsAsTheScalarWalk) {
-  if (!RotatedVectorAvailable()) GTEST_SKIP() << "no vector walk on this processor";
+void ExpectSameAsScalar(void (*run)(const RotatedPlan&)) {
   RotationTables tables(nullptr, 3600);
   ASSERT_TRUE(tables.Build());
   std::mt19937 random(20261218);
@@ -67,7 +66,7 @@ TEST(RotatedVector, SamePixelsAsTheScalarWalk) {
     a.offset = b.offset = random() % 2 ? 0 : -static_cast<int>(random() % 255);
     a.colour = b.colour = static_cast<uint16_t>(random());
     RunRotatedScalar(a);
-    RunRotatedVector(b);
+    run(b);
     ASSERT_EQ(AllPixels(*vector), AllPixels(*scalar))
         << "trial " << trial << ": " << w << "x" << h << " alpha " << static_cast<int>(alpha)
         << " onto " << dw << "x" << dh << " at " << x << "," << y << " angle " << angle << " scale "
@@ -75,6 +74,16 @@ TEST(RotatedVector, SamePixelsAsTheScalarWalk) {
     ++drawn;
   }
   EXPECT_GT(drawn, 1000);
+}
+
+TEST(RotatedVector, SamePixelsAsTheScalarWalk) {
+  if (!RotatedVectorAvailable()) GTEST_SKIP() << "no vector walk on this processor";
+  ExpectSameAsScalar(RunRotatedVector);
+}
+
+TEST(RotatedVector, Sse2WalkGivesTheSamePixelsAsTheScalarWalk) {
+  if (!RotatedSse2Available()) GTEST_SKIP() << "no SSE2 walk in this build";
+  ExpectSameAsScalar(RunRotatedSse2);
 }
 
 }  // namespace

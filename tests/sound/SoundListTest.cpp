@@ -65,7 +65,9 @@ TEST_F(SoundTest, LoadNextLoadsTheNamedSlotsInOrder) {
   ASSERT_NE(bonus, -1);
   EXPECT_EQ(sound.GetEffectSample(bonus)->GetLength(), kEffectTable[1].samples);
   for (int n = 0; n < list.CountNames(); ++n) {
-    if (n != 1) ASSERT_TRUE(list.LoadNext(n)) << n;
+    if (n != 1) {
+      ASSERT_TRUE(list.LoadNext(n)) << n;
+    }
   }
   for (size_t i = 0; i < std::size(kGameSlots); ++i) {
     int id = list.GetSoundId(kGameSlots[i].slot);

@@ -92,15 +92,44 @@ TEST_F(SoundTest, PauseOutputPausesTheHostDeviceOnce) {
   EXPECT_EQ(sound.GetDevice(), nullptr);
 }
 
+// Without an audio device the manager keeps its closed device: requests are
+// taken, effects still decode, and nothing reaches an output.
 TEST_F(SoundTest, WithoutAnAudioDeviceTheGameIsSilent) {
   host_->SetWaveOutDeviceCount(0);
   SoundManager sound(app_.get());
   EXPECT_FALSE(sound.Init());
-  EXPECT_EQ(sound.GetDevice(), nullptr);
+  ASSERT_NE(sound.GetDevice(), nullptr);
+  EXPECT_FALSE(sound.GetDevice()->IsOpen());
   sound.EnableEffects(true);
   sound.EnableMusic(true);
+  ASSERT_EQ(sound.LoadOggEffect(SoundPath("bonus00.ogg").c_str()), 0);
+  EXPECT_EQ(sound.PlayEffect(0, false), 1);
+  EXPECT_EQ(sound.GetEffectVoice(0), -1);
+  EXPECT_EQ(sound.PlayEffect(0, true), 1);
+  EXPECT_EQ(sound.GetEffectVoice(0), -1);
+  EXPECT_EQ(sound.LoadMusic(SoundPath("menu.s3m").c_str()), 0);
+  EXPECT_EQ(sound.PlayMusic(0, true), 0);
+  EXPECT_EQ(sound.GetDevice()->CurrentMusic(), nullptr);
+  EXPECT_EQ(sound.OpenStream(SoundPath("solver00.ogg").c_str()), 0);
+  EXPECT_EQ(sound.PlayStream(0, false, false), -1);
+  EXPECT_EQ(sound.StopAll(), 0);
+  sound.PauseOutput(true);
+  sound.PauseOutput(false);
+  sound.UnloadEffect(0);
+  EXPECT_EQ(sound.GetEffectSample(0), nullptr);
+  EXPECT_EQ(host_->OpenWaveOuts(), 0);
+}
+
+// Before Init there is no device at all: nothing loads that needs one.
+TEST_F(SoundTest, BeforeInitNothingNeedingTheDeviceIsTaken) {
+  SoundManager sound(app_.get());
+  sound.EnableEffects(true);
+  sound.EnableMusic(true);
+  EXPECT_EQ(sound.GetDevice(), nullptr);
   EXPECT_EQ(sound.LoadOggEffect(SoundPath("bonus00.ogg").c_str()), -1);
+  EXPECT_EQ(sound.GetEffectSample(0), nullptr);
   EXPECT_EQ(sound.PlayEffect(0, false), 0);
+  EXPECT_EQ(sound.OpenStream(SoundPath("solver00.ogg").c_str()), -1);
   EXPECT_EQ(sound.LoadMusic(SoundPath("menu.s3m").c_str()), 0);
   EXPECT_EQ(sound.PlayMusic(0, true), -1);
   EXPECT_EQ(sound.StopAll(), 0);
@@ -124,6 +153,8 @@ TEST_F(SoundTest, TheApplicationDropsASoundManagerWithoutOutput) {
     ASSERT_TRUE(app.LoadOptions());
     ASSERT_TRUE(app.Initialise(240, 320));
     EXPECT_EQ(app.soundManager != nullptr, devices == 1) << devices;
-    if (app.soundManager) EXPECT_NE(app.soundManager->GetDevice(), nullptr);
+    if (app.soundManager) {
+      EXPECT_NE(app.soundManager->GetDevice(), nullptr);
+    }
   }
 }

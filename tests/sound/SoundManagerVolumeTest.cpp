@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "engine/sound/MusicPlayer.h"
 #include "engine/sound/SoundDevice.h"
 #include "tests/sound/SoundFixture.h"
@@ -40,13 +42,30 @@ INSTANTIATE_TEST_SUITE_P(
                       VolumeCase{INT32_MAX, 64, 100, 191, 100}));
 
 TEST_F(SoundTest, VolumesBeforeAnyDeviceAnswerTheDefaults) {
-  host_->SetWaveOutDeviceCount(0);
   SoundManager sound(app_.get());
-  EXPECT_FALSE(sound.Init());
   sound.SetEffectVolume(10);
   sound.SetMusicVolume(10);
   EXPECT_EQ(sound.GetEffectVolume(), 100);
   EXPECT_EQ(sound.GetMusicVolume(), 100);
+  EXPECT_EQ(sound.StoredEffectVolume(), 100);
+  EXPECT_EQ(sound.StoredMusicVolume(), 100);
+}
+
+// A device that failed to open is still there, closed: the volumes are kept
+// on their scales, only the device hears none of them.
+TEST_F(SoundTest, VolumesAfterAFailedOpenAreKept) {
+  host_->SetWaveOutDeviceCount(0);
+  SoundManager sound(app_.get());
+  EXPECT_FALSE(sound.Init());
+  // The construction values, read back on the 0..64 and 0..191 scales.
+  EXPECT_EQ(sound.GetEffectVolume(), 100 * 100 / 64);
+  EXPECT_EQ(sound.GetMusicVolume(), 100 * 100 / 191);
+  sound.SetEffectVolume(50);
+  sound.SetMusicVolume(50);
+  EXPECT_EQ(sound.StoredEffectVolume(), 32);
+  EXPECT_EQ(sound.GetEffectVolume(), 50);
+  EXPECT_EQ(sound.StoredMusicVolume(), 95);
+  EXPECT_EQ(sound.GetMusicVolume(), 49);
 }
 
 TEST_F(SoundTest, TheMotoQScalesEveryVolumeHandedToTheDevice) {
@@ -98,4 +117,29 @@ TEST_F(SoundTest, QuieterEffectsMixQuieter) {
   const int quiet = PeakOf(Capture(200));
   EXPECT_GT(loud, 4000);
   EXPECT_NEAR(quiet, loud / 4, loud / 10);
+}
+
+// Streams on the music volume get it scaled once for the special device, when
+// they start and when the volume changes while they play.
+TEST_F(SoundTest, TheMotoQScalesStreamVolumesOnce) {
+  auto peaks = [&](const char16_t* oem) {
+    host_->SetOemInfo(oem);
+    SoundManager& sound = OpenManager();
+    EXPECT_EQ(sound.OpenStream(SoundPath("solver01.ogg").c_str()), 0);
+    sound.SetMusicVolume(50);
+    EXPECT_EQ(sound.PlayStream(0, false, true), 0);
+    const int started = PeakOf(Capture(200));
+    sound.SetMusicVolume(100);
+    sound.SetMusicVolume(50);
+    const int changed = PeakOf(Capture(200));
+    return std::pair<int, int>(started, changed);
+  };
+  const auto full = peaks(u"Brastle Desktop");
+  const auto special = peaks(u"MotoQ");
+  ASSERT_GT(full.first, 4000);
+  ASSERT_GT(full.second, 4000);
+  // 50 -> 95 on the music scale, and (95 x 38) >> 8 = 14 on the MotoQ.
+  const double once = 14.0 / 95.0;
+  EXPECT_NEAR(static_cast<double>(special.first) / full.first, once, 0.03);
+  EXPECT_NEAR(static_cast<double>(special.second) / full.second, once, 0.03);
 }

@@ -1,6 +1,8 @@
 // Loading sets of the four kinds from pictures in a test archive.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/graphics/SpriteSet.h"
 #include "engine/graphics/SpriteSetManager.h"
 #include "tests/sprites/SpriteTestSupport.h"
@@ -243,6 +245,45 @@ TEST_F(SpriteLoad, AMissingPictureFailsOnlyItsSet) {
   EXPECT_TRUE(after->Acquire());
   EXPECT_FALSE(missing->Acquire());  // and again, still cleanly
   ExpectUnloaded(*missing);
+}
+
+// Notes the application's forceTexture8888 each time a loader asks for the
+// images folder, that is while a set loads.
+class TextureFlagApp : public SpriteApp {
+ public:
+  String GetImagesFolder() override {
+    seen.push_back(forceTexture8888);
+    return SpriteApp::GetImagesFolder();
+  }
+  std::vector<int> seen;
+};
+
+TEST(SpriteLoadTexture8888, RaisedOnlyWhileAFlaggedSetLoads) {
+  TextureFlagApp app;
+  TestArchive archive;
+  archive.Picture("p.png", SolidPng(8, 4, 1, 2, 3));
+  ASSERT_TRUE(app.UseArchive(archive.Finish()));
+  struct Case {
+    const char* file;
+    int setFlag, appFlag;
+    bool loads;
+    int during;
+  } cases[] = {
+      {"p.png", 1, 0, true, 1},
+      {"p.png", 0, 0, true, 0},
+      {"p.png", 0, 1, true, 1},  // the application's own value stays
+      {"gone.png", 1, 0, false, 1},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(app.manager.AddStrip("s", c.file, nullptr, 2, 2, 0, c.setFlag));
+    SpriteSet* set = app.manager.Last();
+    app.forceTexture8888 = static_cast<uint8_t>(c.appFlag);
+    app.seen.clear();
+    EXPECT_EQ(set->Acquire(), c.loads) << c.file << " " << c.setFlag;
+    ASSERT_FALSE(app.seen.empty());
+    for (int v : app.seen) EXPECT_EQ(v, c.during) << c.file << " " << c.setFlag;
+    EXPECT_EQ(app.forceTexture8888, c.appFlag) << "put back after the load";
+  }
 }
 
 }  // namespace

@@ -80,6 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
             TokenCase{"CommentRightAfterContent", "a//b\nc", {"a", "c"}},
             TokenCase{"SlashAsLastByteIsDropped", "abc/", {"abc"}},
             TokenCase{"LoneSlashAtTheEnd", "a\n  /", {"a"}},
+            // A '/' always takes the byte after it, a line end included.
+            TokenCase{"SlashTakesTheLineEndAfterIt", "a/\nb\nc", {"a/\nb", "c"}},
+            TokenCase{"LineStartingWithSlashTakesItsLineEnd", "/\nx\ny", {"/\nx", "y"}},
             TokenCase{
                 "CommentCutsInsideQuotes", "url = \"http://x\"\nnext", {"url = \"http:", "next"}},
             TokenCase{"LongLine", kLong + "  \r\n", {kLong}}),
