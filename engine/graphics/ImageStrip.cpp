@@ -1,6 +1,6 @@
 // Cutting strip pictures into frames. The frames are built in arrays of this
 // call's own and only given to the owner's state once every step worked, so
-// a failure leaves the state exactly as it was.
+// a failure leaves the counts as they were and the arrays cleared.
 #include "engine/graphics/ImageStrip.h"
 
 #include <cstring>
@@ -193,10 +193,14 @@ bool LoadStrip(StripKind kind, int n, int columns, const char* colourName, const
   const int referencesBefore = referenceCount;
   ++referenceCount;
   if (frameCount != 0) return true;
-  if (n < 1 || n > kMaxFrames) {
+  // From here a failure leaves the owner no arrays, as a new load would.
+  auto fail = [&]() {
     referenceCount = referencesBefore;
+    frames = nullptr;
+    offsets = nullptr;
     return false;
-  }
+  };
+  if (n < 1 || n > kMaxFrames) return fail();
 
   StripBuild build(app, kind, n, columns, wantOffsets);
   // The JPEG loader reads a named alpha picture even when it is the colour one.
@@ -208,10 +212,7 @@ bool LoadStrip(StripKind kind, int n, int columns, const char* colourName, const
   }
   if (ok && alphaPass) ok = build.LoadAlpha(folder + String(alphaName));
   if (ok && !colourName && !alphaPass) ok = build.Arrays();
-  if (!ok) {
-    referenceCount = referencesBefore;
-    return false;
-  }
+  if (!ok) return fail();
   build.Finish(keepAlpha);
   build.Give(frames, offsets);
   frameCount = n;

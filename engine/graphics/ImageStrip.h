@@ -30,7 +30,8 @@ struct ImageStripState {
 // columns); names are relative to the images folder and either may be null.
 // Answers true when the frames are there (loaded now or before). Columns < 1
 // fails with nothing changed; n < 1, a grid beyond the picture (a cell under
-// 1 pixel) or any load failure fails and leaves the state as before the call.
+// 1 pixel) or any load failure fails with both counts as before the call and
+// both array pointers null.
 // Without keepAlpha every frame's alpha plane becomes the colour key.
 //
 // LoadImageStrip: colour by LoadImage, alpha by LoadAlphaImage; the alpha

@@ -249,14 +249,16 @@ void ConvertRow(const JpegJob* job, const JSAMPLE* row, int y, int components) {
       break;
     }
     case kJpegInto: {
-      const int ty = job->y + y;
+      // In 64 bits: a corner far outside the surface must not overflow.
+      const long long ty = static_cast<long long>(job->y) + y;
       if (ty < 0 || ty >= job->targetHeight) return;
       const ImagePlacement place =
           PlacementFor(job->orientation, job->targetWidth, job->targetHeight);
-      uint16_t* out = job->target + place.RowStart(ty);
-      int x0 = job->x < 0 ? -job->x : 0;
-      const long right = static_cast<long>(job->targetWidth) - job->x;
-      const int x1 = right < w ? static_cast<int>(right) : w;
+      uint16_t* out = job->target + place.RowStart(static_cast<int>(ty));
+      const long long left = -static_cast<long long>(job->x);
+      const long long right = static_cast<long long>(job->targetWidth) - job->x;
+      const int x0 = left > 0 ? (left < w ? static_cast<int>(left) : w) : 0;
+      const int x1 = right < w ? (right > 0 ? static_cast<int>(right) : 0) : w;
       for (int x = x0; x < x1; ++x) {
         const JSAMPLE* s = row + x * components;
         const int g = components == 3 ? s[1] : s[0];

@@ -1,5 +1,6 @@
 #include "engine/graphics/RotatedLanes.h"
 
+#include <initializer_list>
 #include <memory>
 #include <new>
 

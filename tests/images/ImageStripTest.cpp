@@ -259,6 +259,20 @@ TEST_P(BadStripTest, FailsAndRollsBack) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadStripTest, ::testing::ValuesIn(kBadStrips));
 
+// An unloaded state's arrays are cleared by a failed load, as a load replaces them.
+TEST_F(StripTest, FailedLoadClearsStaleArrayPointers) {
+  Serve({{"c.png", EncodePng(20, 10, PngColour::Rgb, IndexRgb(20, 10))}});
+  Surface* stale[1] = {};
+  FrameOffset staleOffsets[1];
+  for (int n : {0, 2}) {
+    state_.frames = stale;
+    state_.offsets = staleOffsets;
+    EXPECT_FALSE(LoadImageStrip(state_, n, 2, n ? "missing.png" : "c.png", nullptr, false, &app_,
+                                false));
+    ExpectUnchanged(0);
+  }
+}
+
 // Whichever allocation fails, the state is as before and nothing leaks.
 TEST_F(StripTest, EveryFailedAllocationRollsBack) {
   Serve({{"c.png", EncodePng(20, 10, PngColour::Rgb, IndexRgb(20, 10))},

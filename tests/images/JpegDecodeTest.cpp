@@ -1,5 +1,6 @@
 // JPEG files through DecodeJpeg, DecodeJpegAlpha and DecodeJpegInto: grey
 // and colour samples, alpha from the first sample, and the files that fail.
+#include <climits>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -193,6 +194,21 @@ TEST_F(ImageTest, JpegIntoPaintsAtItsCornerClippedToTheSurface) {
   Surface empty(&app_);
   EXPECT_EQ(DecodeJpegInto(&app_, Name("p.jpg"), &empty, 0, 0), nullptr);
   EXPECT_EQ(DecodeJpegInto(&app_, Name("p.jpg"), nullptr, 0, 0), nullptr);
+}
+
+// Corners at the ends of the int range paint nothing and must not overflow.
+TEST_F(ImageTest, JpegIntoFarOutsideCornersPaintNothing) {
+  Serve({{"p.jpg", EncodeJpeg(8, 8, 3, Flat(8, 8, {248, 252, 248}), 100)}});
+  Surface* target = Keep(app_.NewSurface());
+  ASSERT_TRUE(target->Create(10, 6));
+  const int far[][2] = {{INT_MIN, 0}, {INT_MAX, 0}, {0, INT_MIN}, {0, INT_MAX}, {-8, 0}, {10, 0}};
+  for (const auto& corner : far) {
+    target->Clear(0, 0, 0);
+    ASSERT_EQ(DecodeJpegInto(&app_, Name("p.jpg"), target, corner[0], corner[1]), target);
+    for (int y = 0; y < 6; ++y) {
+      for (int x = 0; x < 10; ++x) ASSERT_EQ(PixelAt(*target, x, y), 0) << corner[0] << "," << corner[1];
+    }
+  }
 }
 
 }  // namespace
