@@ -69,6 +69,29 @@ bool AppendEntry(CsvEntryList& entries, const std::string& key, const std::strin
   return false;
 }
 
+// Quoting is the same in the header and the rows: a quote opens a cell only
+// at its start, a doubled quote inside stands for one. True when the byte at i
+// (and its pair) was taken.
+bool TakeQuoting(const CsvBytes& bytes, int32_t& i, std::string& cell, bool& inQuotes) {
+  const char c = bytes.At(i);
+  if (inQuotes) {
+    if (c == '"' && bytes.At(i + 1) == '"') {
+      cell.push_back('"');
+      ++i;
+    } else if (c == '"') {
+      inQuotes = false;
+    } else {
+      cell.push_back(c);
+    }
+    return true;
+  }
+  if (c == '"' && cell.empty()) {
+    inQuotes = true;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 String TrimBlanks(const String& text) {
@@ -109,21 +132,7 @@ bool CsvTextTable::ParseHeader(File& file) {
   bool inQuotes = false;
   for (int32_t i = 0; i < bytes.size(); ++i) {
     char c = bytes.At(i);
-    if (inQuotes) {
-      if (c == '"' && bytes.At(i + 1) == '"') {
-        cell.push_back('"');
-        ++i;
-      } else if (c == '"') {
-        inQuotes = false;
-      } else {
-        cell.push_back(c);
-      }
-      continue;
-    }
-    if (c == '"' && cell.empty()) {
-      inQuotes = true;
-      continue;
-    }
+    if (TakeQuoting(bytes, i, cell, inQuotes)) continue;
     bool lineEnd = c == '\n' || c == '\r';
     if (c != ',' && !lineEnd) {
       cell.push_back(c);
@@ -190,21 +199,7 @@ bool CsvTextTable::ParseRows(File& file, const String& columnName) {
       ++i;
       continue;
     }
-    if (inQuotes) {
-      if (c == '"' && bytes.At(i + 1) == '"') {
-        cell.push_back('"');
-        ++i;
-      } else if (c == '"') {
-        inQuotes = false;
-      } else {
-        cell.push_back(c);
-      }
-      continue;
-    }
-    if (c == '"' && cell.empty()) {
-      inQuotes = true;
-      continue;
-    }
+    if (TakeQuoting(bytes, i, cell, inQuotes)) continue;
     if (c == '\r') continue;
     if (c != ',' && c != '\n') {
       cell.push_back(c);

@@ -22,7 +22,7 @@ inline int16_t AddSaturated(int16_t old, int32_t add) {
 
 }  // namespace
 
-OggStream::OggStream(EngineApp* app) : app_(app) {}
+OggStream::OggStream(EngineApp* app) : FileAudioStream(app) {}
 
 OggStream::~OggStream() { Close(); }
 

@@ -25,7 +25,7 @@ bool ReadAll(File* file, void* to, int32_t n) { return file->Read(to, n) == n; }
 
 }  // namespace
 
-WavStream::WavStream(EngineApp* app) : app_(app) {}
+WavStream::WavStream(EngineApp* app) : FileAudioStream(app) {}
 
 WavStream::~WavStream() { Close(); }
 

@@ -5,13 +5,9 @@
 
 #include <cstdint>
 
-#include "engine/framework/String.h"
-#include "engine/sound/SoundDevice.h"
+#include "engine/sound/FileAudioStream.h"
 
-class DiskFile;
-class EngineApp;
-
-class WavStream : public AudioStream {
+class WavStream : public FileAudioStream {
  public:
   explicit WavStream(EngineApp* app);
   ~WavStream() override;
@@ -21,12 +17,7 @@ class WavStream : public AudioStream {
   void Close() override;
   void Play(bool loop) override;
   void Rewind() override;
-  void SetVolume(int32_t volume) override { volume_ = static_cast<uint8_t>(volume); }
-  String GetName() override { return name_; }
 
-  int32_t GetSourceRate() const { return sourceRate_; }
-  int32_t GetChannels() const { return channels_; }
-  uint32_t GetStep() const { return step_; }
   int32_t GetLength() const { return length_; }
   bool Is8Bit() const { return eightBit_; }
 
@@ -34,15 +25,6 @@ class WavStream : public AudioStream {
   static void ReleaseSharedBuffer();
 
  private:
-  EngineApp* app_;
-  DiskFile* file_ = nullptr;
-  int32_t sourceRate_ = 0;
-  uint32_t step_ = 0;
-  int32_t channels_ = 0;
-  uint8_t volume_ = 0;
-  bool loop_ = false;
-  int32_t outputRate_ = 22050;
-  String name_;
   int32_t length_ = 0;
   bool eightBit_ = false;
   int32_t dataPosition_ = 0;
