@@ -20,7 +20,7 @@
 #include "engine/graphics/Surface.h"
 #include "engine/io/MemoryFile.h"
 #include "engine/io/PakArchive.h"
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 #include "host/common/EnginePath.h"
 #include "host/headless/HeadlessHost.h"
 #include "tests/support/StubApp.h"

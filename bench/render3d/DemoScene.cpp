@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/io/MemoryFile.h"
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 #include "tools/pakgen/DemoMeshes.h"
 
 namespace {

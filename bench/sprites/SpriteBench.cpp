@@ -11,7 +11,7 @@
 #include "engine/graphics/SpriteSetManager.h"
 #include "engine/io/MemoryFile.h"
 #include "engine/io/PakArchive.h"
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 #include "tests/support/StubApp.h"
 #include "tools/pakgen/DemoArchive.h"
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "engine/framework/PtrArray.h"
-#include "engine/framework/String.h"
+#include "engine/base/PtrArray.h"
+#include "engine/base/String.h"
 
 class EngineApp;
 class File;

@@ -1,7 +1,7 @@
 // The logical screen sizes an application offers, in the order added.
 #pragma once
 
-#include "engine/framework/PtrArray.h"
+#include "engine/base/PtrArray.h"
 
 struct DisplayModeSize {
   int width = 0;

@@ -11,7 +11,7 @@
 #include "engine/framework/DisplayModeList.h"
 #include "engine/framework/DisplayPlacement.h"
 #include "engine/framework/DisplayProperties.h"
-#include "engine/framework/String.h"
+#include "engine/base/String.h"
 #include "engine/framework/Widget.h"
 
 class BitmapFont;

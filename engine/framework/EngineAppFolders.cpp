@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/framework/EngineApp.h"
-#include "engine/framework/TextConversion.h"
+#include "engine/base/TextConversion.h"
 #include "host/host.h"
 
 namespace {

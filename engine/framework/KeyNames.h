@@ -1,7 +1,7 @@
 // Display names of device keys for the key-binding dialog.
 #pragma once
 
-#include "engine/framework/String.h"
+#include "engine/base/String.h"
 
 struct KeyNameEntry {
   int code;  // virtual-key code

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/framework/String.h"
-#include "engine/framework/TextConversion.h"
-#include "engine/framework/TextSearch.h"
+#include "engine/base/String.h"
+#include "engine/base/TextConversion.h"
+#include "engine/base/TextSearch.h"
 #include "host/host.h"
 
 namespace {

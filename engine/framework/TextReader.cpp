@@ -6,7 +6,7 @@
 
 #include "engine/io/File.h"
 #include "engine/io/MemoryFile.h"
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 
 // ShortString ---------------------------------------------------------------
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/framework/KeyNames.h"
-#include "engine/framework/String.h"
+#include "engine/base/String.h"
 
 class File;
 

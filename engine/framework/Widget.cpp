@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/framework/EngineApp.h"
-#include "engine/framework/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "engine/graphics/Surface.h"
 
 namespace {

@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "engine/framework/PtrArray.h"
+#include "engine/base/PtrArray.h"
 #include "engine/framework/WidgetCodes.h"
 
 class EngineApp;

@@ -1,8 +1,8 @@
 // Named rectangles of an atlas picture, as an atlas data file lists them.
 #pragma once
 
-#include "engine/framework/PtrArray.h"
-#include "engine/framework/String.h"
+#include "engine/base/PtrArray.h"
+#include "engine/base/String.h"
 
 struct AtlasRect {
   AtlasRect() = default;

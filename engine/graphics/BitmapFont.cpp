@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/framework/EngineApp.h"
-#include "engine/framework/String.h"
+#include "engine/base/String.h"
 #include "engine/graphics/ImageLoader.h"
 #include "engine/graphics/Surface.h"
 #include "engine/io/MemoryFile.h"

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "engine/framework/Geometry.h"
+#include "engine/base/Geometry.h"
 
 class EngineApp;
 class File;

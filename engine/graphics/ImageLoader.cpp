@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/framework/String.h"
+#include "engine/base/String.h"
 #include "engine/graphics/Surface.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/framework/EngineApp.h"
 #include "engine/graphics/ImageLoader.h"
 #include "engine/graphics/Surface.h"
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 
 namespace {
 

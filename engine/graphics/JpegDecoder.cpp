@@ -17,7 +17,7 @@
 #include "engine/graphics/ImagePlacement.h"
 #include "engine/graphics/Surface.h"
 #include "engine/io/MemoryFile.h"
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 
 namespace {
 

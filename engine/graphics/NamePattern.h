@@ -5,7 +5,7 @@
 // whole pattern.
 #pragma once
 
-#include "engine/framework/String.h"
+#include "engine/base/String.h"
 
 // Longest name a pattern may produce, and the widest field it may ask for.
 constexpr int kNamePatternMaxLength = 260;

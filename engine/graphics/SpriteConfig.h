@@ -11,7 +11,7 @@
 //   end
 #pragma once
 
-#include "engine/framework/String.h"
+#include "engine/base/String.h"
 #include "engine/framework/TextReader.h"
 
 class EngineApp;

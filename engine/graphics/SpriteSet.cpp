@@ -13,7 +13,7 @@
 #include "engine/graphics/Surface.h"
 #include "engine/io/File.h"
 #include "engine/io/PjwHash.h"
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "engine/framework/String.h"
+#include "engine/base/String.h"
 #include "engine/graphics/AtlasRect.h"
 
 class EngineApp;

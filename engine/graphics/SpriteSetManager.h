@@ -2,7 +2,7 @@
 // Look-ups hash the name once and compare names, exactly, only on equal hashes.
 #pragma once
 
-#include "engine/framework/PtrArray.h"
+#include "engine/base/PtrArray.h"
 
 class EngineApp;
 class SpriteSet;

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/graphics/SurfaceSettings.h"
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 
 namespace {
 

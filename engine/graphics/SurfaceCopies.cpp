@@ -6,7 +6,7 @@
 #include "engine/graphics/ImageWalk.h"
 #include "engine/graphics/Surface.h"
 #include "engine/graphics/SurfaceSettings.h"
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 
 uint8_t Surface::AlphaAt(long i) const { return alphaInPixels ? alpha[i * 4 + 3] : alpha[i]; }
 

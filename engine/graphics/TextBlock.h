@@ -3,9 +3,9 @@
 // end with a space.
 #pragma once
 
-#include "engine/framework/Geometry.h"
-#include "engine/framework/PtrArray.h"
-#include "engine/framework/String.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/PtrArray.h"
+#include "engine/base/String.h"
 
 class BitmapFont;
 class Surface;

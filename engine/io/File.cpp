@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/framework/Crc16.h"
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/Crc16.h"
+#include "engine/base/EngineAlloc.h"
 
 bool File::VerifyChecksum(int32_t expected) {
   const int32_t size = GetSize();

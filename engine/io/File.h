@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/framework/String.h"
+#include "engine/base/String.h"
 
 class EngineApp;
 

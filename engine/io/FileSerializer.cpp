@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/io/File.h"
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 
 int32_t FileSerializer::MoveBytes(void* bytes, int32_t n) {
   if (!file) return 0;

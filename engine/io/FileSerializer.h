@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "engine/framework/Geometry.h"
-#include "engine/framework/String.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/String.h"
 
 class File;
 

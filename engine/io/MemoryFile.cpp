@@ -6,7 +6,7 @@
 #include "engine/framework/EngineApp.h"
 #include "engine/io/DiskFile.h"
 #include "engine/io/PakArchive.h"
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 #include "host/host.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/framework/String.h"
+#include "engine/base/String.h"
 #include "engine/io/PakNameList.h"
 #include "engine/io/PakResult.h"
 

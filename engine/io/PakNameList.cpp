@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 
 PakNameList::~PakNameList() { EngineFree(records_); }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/framework/EngineApp.h"
-#include "engine/framework/TextConversion.h"
+#include "engine/base/TextConversion.h"
 #include "engine/graphics/Surface.h"
 #include "engine/platform/FullScreen.h"
 #include "engine/platform/Gapi.h"

@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/framework/TextConversion.h"
+#include "engine/base/EngineAlloc.h"
+#include "engine/base/TextConversion.h"
 #include "engine/platform/Gapi.h"
 #include "engine/platform/PlatformState.h"
 #include "host/host.h"
@@ -39,3 +40,5 @@ void ShowLastError() {
   std::snprintf(text, sizeof text, "GetLastError: %d", host::IsInstalled() ? host::Get().LastError() : 0);
   ShowText(text);
 }
+
+void InstallAllocFailureBox() { SetAllocFailureReporter(&ShowText); }

@@ -7,3 +7,6 @@ void ShowMessageWithCaption(const char* caption, const char* text);
 void ShowText(const char* text);
 void ShowNumber(int value);
 void ShowLastError();
+
+// Makes failed engine allocations report through ShowText.
+void InstallAllocFailureBox();

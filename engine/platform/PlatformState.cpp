@@ -1,5 +1,6 @@
 #include "engine/platform/PlatformState.h"
 
+#include "engine/platform/MessageBoxes.h"
 #include "host/host.h"
 
 PlatformState g_platform;
@@ -12,6 +13,7 @@ constexpr uint32_t kFrameTimerPeriodMs = 1;
 
 void ResetPlatformState() {
   g_platform = PlatformState();
+  InstallAllocFailureBox();
   g_power.suspended = false;
   g_power.resumeCountdown = 0;
   g_power.gdiRepaint = false;

@@ -6,6 +6,7 @@
 #include "engine/platform/Display.h"
 #include "engine/platform/KeyClick.h"
 #include "engine/platform/MainWindowProc.h"
+#include "engine/platform/MessageBoxes.h"
 #include "engine/platform/PlatformState.h"
 #include "engine/platform/PowerWatch.h"
 #include "host/host.h"
@@ -40,6 +41,7 @@ bool CreateMainWindow(void* instance, int showCommand) {
 }
 
 int WinMain(void* instance, void* previousInstance, const char* commandLine, int showCommand) {
+  InstallAllocFailureBox();
   LoadDisplaySettingsApi();
   g_platform.application = CreateGameApp();
   if (!g_platform.application) {

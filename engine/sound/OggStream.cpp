@@ -5,7 +5,7 @@
 
 #include "engine/framework/EngineApp.h"
 #include "engine/io/DiskFile.h"
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 #include "engine/sound/VorbisCallbacks.h"
 
 namespace {

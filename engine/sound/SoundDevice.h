@@ -14,8 +14,8 @@
 #include <memory>
 #include <mutex>
 
-#include "engine/framework/PtrArray.h"
-#include "engine/framework/String.h"
+#include "engine/base/PtrArray.h"
+#include "engine/base/String.h"
 #include "host/host.h"
 
 class MusicPlayer;

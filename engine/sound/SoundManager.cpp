@@ -7,7 +7,7 @@
 #include "engine/framework/EngineApp.h"
 #include "engine/framework/OemInfo.h"
 #include "engine/io/MemoryFile.h"
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 #include "engine/sound/MusicPlayer.h"
 #include "engine/sound/OggStream.h"
 #include "engine/sound/SoundDevice.h"

@@ -11,7 +11,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/framework/String.h"
+#include "engine/base/String.h"
 #include "engine/sound/SoundManagerBase.h"
 
 class AudioStream;

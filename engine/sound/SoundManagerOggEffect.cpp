@@ -4,7 +4,7 @@
 
 #include "engine/io/File.h"
 #include "engine/io/LittleEndian.h"
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 #include "engine/sound/VorbisCallbacks.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/graphics/Surface.h"
 #include "engine/graphics/TextBlock.h"
 #include "engine/io/MemoryFile.h"
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 
 namespace {
 

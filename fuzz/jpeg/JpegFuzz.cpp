@@ -10,7 +10,7 @@
 #include "engine/graphics/ImageLoader.h"
 #include "engine/graphics/Surface.h"
 #include "engine/io/MemoryFile.h"
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 #include "tests/support/StubApp.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "engine/graphics/Surface.h"
 #include "engine/io/MemoryFile.h"
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 #include "game/core/Mesh.h"
 #include "game/core/Renderer3D.h"
 #include "tests/support/StubApp.h"

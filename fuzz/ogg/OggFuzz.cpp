@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/io/MemoryFile.h"
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 #include "engine/sound/SoundManagerOggEffect.h"
 #include "engine/sound/SoundSample.h"
 

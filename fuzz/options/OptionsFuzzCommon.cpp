@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/io/LittleEndian.h"
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 
 FuzzOptions::FuzzOptions() {
   derivedBlock = &block;

@@ -8,7 +8,7 @@
 
 #include "engine/io/MemoryFile.h"
 #include "engine/io/PakArchive.h"
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "engine/graphics/Surface.h"
 #include "engine/io/MemoryFile.h"
 #include "engine/io/PakArchive.h"
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 #include "tools/pakgen/DemoArchive.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "engine/io/File.h"
 #include "engine/io/MemoryFile.h"
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 
 inline std::unique_ptr<MemoryFile> FuzzMemoryFile(const uint8_t* data, size_t size) {
   auto file = std::make_unique<MemoryFile>();

@@ -5,7 +5,7 @@
 
 #include "engine/io/File.h"
 #include "engine/io/LittleEndian.h"
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 #include "game/core/FixedPoint.h"
 
 namespace {

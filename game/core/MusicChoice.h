@@ -3,7 +3,7 @@
 // levels keeps the order.
 #pragma once
 
-#include "engine/framework/String.h"
+#include "engine/base/String.h"
 
 class EngineApp;
 

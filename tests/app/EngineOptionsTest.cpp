@@ -9,7 +9,7 @@
 #include "engine/framework/EngineOptions.h"
 #include "engine/io/LittleEndian.h"
 #include "engine/io/MemoryFile.h"
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 #include "tests/app/AppFixture.h"
 
 namespace {

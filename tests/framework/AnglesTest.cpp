@@ -1,4 +1,4 @@
-#include "engine/framework/Angles.h"
+#include "engine/base/Angles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/framework/Crc16.h"
+#include "engine/base/Crc16.h"
 
 #include <gtest/gtest.h>
 

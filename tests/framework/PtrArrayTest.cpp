@@ -1,4 +1,4 @@
-#include "engine/framework/PtrArray.h"
+#include "engine/base/PtrArray.h"
 
 #include <gtest/gtest.h>
 

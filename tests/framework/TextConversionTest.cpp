@@ -1,4 +1,4 @@
-#include "engine/framework/TextConversion.h"
+#include "engine/base/TextConversion.h"
 
 #include <gtest/gtest.h>
 

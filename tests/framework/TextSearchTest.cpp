@@ -1,11 +1,11 @@
-#include "engine/framework/TextSearch.h"
+#include "engine/base/TextSearch.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 
-#include "engine/framework/NumberText.h"
+#include "engine/base/NumberText.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/graphics/Surface.h"
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 #include "tests/graphics/SurfaceTestSupport.h"
 #include "tests/graphics/TestAllocator.h"
 

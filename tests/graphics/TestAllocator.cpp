@@ -1,6 +1,6 @@
 #include "tests/graphics/TestAllocator.h"
 
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 
 void FailAllocationNumber(int n) { FailEngineAllocNumber(n); }
 

@@ -16,7 +16,7 @@
 #include "engine/graphics/Surface.h"
 #include "engine/io/MemoryFile.h"
 #include "engine/io/PakArchive.h"
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 #include "tests/support/StubApp.h"
 #include "tools/pakgen/ImageWriters.h"
 #include "tools/pakgen/ZipWriter.h"

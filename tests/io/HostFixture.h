@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/framework/String.h"
+#include "engine/base/String.h"
 #include "host/common/EnginePath.h"
 #include "host/headless/HeadlessHost.h"
 

@@ -1,4 +1,4 @@
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "engine/framework/String.h"
+#include "engine/base/String.h"
 #include "engine/graphics/ImageStrip.h"
 #include "engine/graphics/Surface.h"
 #include "engine/io/MemoryFile.h"

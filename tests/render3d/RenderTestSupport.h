@@ -8,7 +8,7 @@
 
 #include "engine/graphics/Surface.h"
 #include "engine/io/MemoryFile.h"
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 #include "game/core/Mesh.h"
 
 class MeshBytes {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/io/FileSerializer.h"
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 #include "tests/text/TextFiles.h"
 
 namespace {

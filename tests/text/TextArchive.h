@@ -9,7 +9,7 @@
 
 #include "engine/io/MemoryFile.h"
 #include "engine/io/PakArchive.h"
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 #include "tests/support/StubApp.h"
 
 // Archive members are named below this folder.

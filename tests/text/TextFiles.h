@@ -9,7 +9,7 @@
 
 #include "engine/io/File.h"
 #include "engine/io/MemoryFile.h"
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 
 // A memory file holding a copy of text; extra bytes lie in the block past
 // the file's size, where no reader may look.

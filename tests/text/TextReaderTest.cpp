@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/framework/TextReader.h"
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 #include "tests/text/TextFiles.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/framework/TextSearch.h"
+#include "engine/base/TextSearch.h"
 
 #include <cstring>
 

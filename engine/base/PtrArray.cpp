@@ -1,9 +1,9 @@
-#include "engine/framework/PtrArray.h"
+#include "engine/base/PtrArray.h"
 
 #include <climits>
 #include <cstring>
 
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 
 namespace {
 

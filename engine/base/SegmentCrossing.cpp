@@ -1,4 +1,4 @@
-#include "engine/framework/SegmentCrossing.h"
+#include "engine/base/SegmentCrossing.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "engine/framework/NumberText.h"
+#include "engine/base/NumberText.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "engine/framework/Crc16.h"
+#include "engine/base/Crc16.h"
 
 uint16_t Crc16(const uint8_t* bytes, uint16_t length) {
   uint16_t reg = 0xFFFF;

@@ -1,7 +1,7 @@
 // Integers as decimal text.
 #pragma once
 
-#include "engine/framework/String.h"
+#include "engine/base/String.h"
 
 // Decimal digits, a leading '-' when negative, no padding.
 String IntToString(int n);

@@ -11,3 +11,9 @@ void EngineFree(void* block);
 // blocks handed out and not yet freed.
 void FailEngineAllocNumber(int n);
 long EngineAllocOutstanding();
+
+// Who tells the user that an allocation failed ("Malloc failed: %d bytes").
+// The platform layer installs its message box at start; until then the text
+// goes to standard error. The reporter must not allocate through EngineAlloc.
+using AllocFailureReporter = void (*)(const char* text);
+void SetAllocFailureReporter(AllocFailureReporter reporter);

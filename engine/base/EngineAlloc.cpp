@@ -1,14 +1,13 @@
-#include "engine/platform/EngineAlloc.h"
+#include "engine/base/EngineAlloc.h"
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/platform/MessageBoxes.h"
-
 namespace {
 std::atomic<int> failCountdown{0};
 std::atomic<long> outstanding{0};
+std::atomic<AllocFailureReporter> reporter{nullptr};
 
 bool InjectedFailure() {
   int n = failCountdown.load(std::memory_order_relaxed);
@@ -25,7 +24,11 @@ void* EngineAlloc(size_t size) {
     // Formatted on the stack: a String would allocate again and could recurse.
     char text[64];
     std::snprintf(text, sizeof text, "Malloc failed: %d bytes", static_cast<int>(size));
-    ShowText(text);
+    if (AllocFailureReporter report = reporter.load()) {
+      report(text);
+    } else {
+      std::fprintf(stderr, "%s\n", text);
+    }
     return nullptr;
   }
   outstanding.fetch_add(1, std::memory_order_relaxed);
@@ -41,3 +44,5 @@ void EngineFree(void* block) {
 void FailEngineAllocNumber(int n) { failCountdown = n > 0 ? n : 0; }
 
 long EngineAllocOutstanding() { return outstanding.load(); }
+
+void SetAllocFailureReporter(AllocFailureReporter report) { reporter = report; }
