@@ -153,8 +153,10 @@ InitError EngineApp::OpenArchive(PakArchive*& slot, const String& name, InitErro
   DeleteOwned(slot);
   slot = new (std::nothrow) PakArchive(this);
   if (!slot) return createCode;
-  if (slot->Open(GetProgramFolder() + name) != kPakDone) {
+  String path = GetProgramFolder() + name;
+  if (slot->Open(path) != kPakDone) {
     DeleteOwned(slot);
+    initFailureText = String("the data archive \"") + path + String("\" could not be opened");
     return openCode;
   }
   return InitOk;

@@ -19,6 +19,7 @@ struct PlatformState {
   EngineApp* application = nullptr;
   void* instance = nullptr;
   bool mainWindow = false;  // the host's one main window exists
+  bool startupFailed = false;  // start-up ended on a failure, not on another instance
   bool timerRunning = false;
   uint32_t lastFrameTime = 0;
   int pointerShift = 0;

@@ -1,5 +1,6 @@
 #include "engine/platform/WinMain.h"
 
+#include <cstdio>
 #include <string>
 
 #include "engine/framework/EngineApp.h"
@@ -35,9 +36,22 @@ bool CreateMainWindow(void* instance, int showCommand) {
 
   host::System& system = host::Get();
   if (system.FindAndRaiseExistingWindow(className, title)) return false;
-  if (!system.CreateMainWindow(className, title)) return false;
+  if (!system.CreateMainWindow(className, title)) {
+    ReportStartupFailure("the main window could not be created");
+    return false;
+  }
   g_platform.mainWindow = true;
-  return SetUpDisplay();
+  if (SetUpDisplay()) return true;
+  EngineApp* app = g_platform.application;
+  ReportStartupFailure(app && !app->initFailureText.IsEmpty() ? app->initFailureText.CStr()
+                                                               : "the display could not be set up");
+  return false;
+}
+
+void ReportStartupFailure(const char* what) {
+  g_platform.startupFailed = true;
+  // A user who starts the program without its data must learn why it stopped.
+  std::fprintf(stderr, "brastle: start-up failed: %s\n", what);
 }
 
 int WinMain(void* instance, void* previousInstance, const char* commandLine, int showCommand) {
@@ -49,11 +63,13 @@ int WinMain(void* instance, void* previousInstance, const char* commandLine, int
     return 0;
   }
   if (!CreateMainWindow(instance, showCommand)) {
+    bool failed = g_platform.startupFailed;
     DestroyApplication(&g_platform.application);
     // A failed display set-up may have left parts of the display open.
     CloseDisplay();
     UnloadDisplaySettingsApi();
-    return 0;
+    // Another instance took over: that is no failure.
+    return failed ? 1 : 0;
   }
 
   host::System& system = host::Get();

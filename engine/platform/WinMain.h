@@ -15,3 +15,7 @@ bool CreateMainWindow(void* instance, int showCommand);
 
 // Deletes the application through its virtual destructor and clears the pointer.
 void DestroyApplication(EngineApp** application);
+
+// One line on standard error naming what start-up could not do; WinMain then
+// ends with exit code 1.
+void ReportStartupFailure(const char* what);

@@ -1,22 +1,64 @@
-// The application until the game exists: a plain options record, no fonts, a
-// screen with a square to move. It accepts the display sizes the game will.
+// The one application object of the game. It fills the engine's game hooks
+// (options, folders, archive names, display type and layout metrics, fonts,
+// key mapping, pause and resume) and owns every screen, the two object
+// registries, the occupancy grid, the ground map, the renderer, the language
+// table, the sound list, the enemy director and the sprite-set manager.
 #pragma once
 
-#include "engine/framework/EngineApp.h"
-#include "game/core/MusicChoice.h"
+#include <cstdint>
 
+#include "engine/framework/EngineApp.h"
+#include "game/core/GameParts.h"
+#include "game/core/LayoutMetrics.h"
+#include "game/core/MusicChoice.h"
+#include "game/core/ObjectRegistry.h"
+
+class BitmapFont;
+class EnemyDirector;
+class GameSettings;
+class GroundMap;
+class Localization;
+class Renderer3D;
+class RotationTables;
 class SoundList;
+class SpriteSet;
+class SpriteSetManager;
 class StandInScreen;
+class WorldObject;
+
+// The start-up step that failed, for the error line and the tests.
+enum GameInitStep : int {
+  GameInitOk = 0,
+  GameInitRotationTables,
+  GameInitEngine,
+  GameInitGroundMap,
+  GameInitRenderer,
+  GameInitWorld,
+  GameInitLanguage,
+  GameInitSprites,
+  GameInitSounds,
+  GameInitScreen,
+};
 
 class GameApp : public EngineApp {
  public:
+  static constexpr int kCellOrigins = 80;
+  static constexpr int kTankCreatorTypeId = 26;
+
   GameApp();
+  explicit GameApp(const GameParts& parts);
   ~GameApp() override;
 
+  // --- engine hooks
+  void Update() override;
+  bool OnKey(int key, int down) override;
+  bool Initialise(int width, int height) override;
   bool Pause() override;
   int MapKey(int virtualKey) override;
+  bool SaveState() override;
   bool SetUpMetrics(int width, int height) override;
-  bool InitFinish() override;
+  bool SpareFlagB() override;
+  SpriteSetManager* GetSpriteSetManager() override;
   bool CreateOptions() override;
   bool LoadFonts() override;
   String GetImagesFolder() override;
@@ -24,19 +66,89 @@ class GameApp : public EngineApp {
   String GetSaveFolder() override;
   String GetMainArchiveName() override;
   String GetSecondArchiveName() override;
-  // Back (8) ends the program; every other character is taken.
   bool OnChar(int character) override;
+  bool Resume() override;
+  DisplayType GetDisplayType(int width, int height) override;
+  BitmapFont* GetSmallFont() override;
 
-  StandInScreen* GetScreen() const { return screen_; }
-  SoundList* GetSoundList() const { return soundList_; }
+  // --- resources
+  // Finds the set by name and acquires it; out holds it (or null).
+  bool LookUpSpriteSet(SpriteSet*& out, const char* name);
+  void DropSpriteSet(SpriteSet*& set);
+  bool LoadSpriteDefinitions();
+  String ButtonImagesFolder();
+  String SystemImagesFolder();
+  // The "480x640\" variants on a 480-wide screen 640 or 800 high.
+  String SystemImagesFolderForLayout();
+  String LevelsFolder();
+
+  // --- the level
+  void SetMapSize(int width, int height);
+  // Whole-pixel centre of a cell; the column is kept to 0..79, the row too.
+  void CellCenter(int column, int row, int& x, int& y) const;
+  int CountEnemies();
+  int EnemiesLeft() const;
+  void OnEnemyDestroyed();
+  // remaining < 0: compute it with EnemiesLeft.
+  void UpdateEnemyArrow(int remaining = -1);
+  void NoteContentReleased() {}
+  void BindRenderer();
+  void ClearWorld();
   // Mode 0 the menu music, 1 the next level theme; false without sound.
   bool PlayMusic(int mode);
+  void DrawMapBorders(Surface* top, Surface* bottom);
+  void PostDeferredCommand(Widget* target, int code, int param, int data);
+  void ShowStartupScreen();
+  void DestroyScreens();
+
+  GameSettings* Settings() const;
+  StandInScreen* GetScreen() const { return screen_; }
+  SoundList* GetSoundList() const { return soundList; }
+  GameInitStep FailedStep() const { return failedStep_; }
+
+  // --- state read by the screens and the world objects
+  ObjectRegistry levelObjects;
+  ObjectRegistry prototypes;
+  WorldObject*** occupancyRows = nullptr;
+  int32_t gridColumns = 0, gridRows = 0;
+  int32_t inverseCellSize = 0;  // 16.16
+  int16_t cellOrigins[kCellOrigins] = {};
+  int32_t mapWidth = 0, mapHeight = 0;
+  RotationTables* rotationTables = nullptr;
+  LayoutMetrics metrics;
+  BitmapFont* bigFont = nullptr;
+  BitmapFont* smallFont = nullptr;
+  int32_t burntGroundCount = 0, explosionCount = 0, bigExplosionCount = 0, smokeCount = 0;
+  uint16_t goalFlags = 0;
+  uint16_t enemyTotal = 0;
+  uint16_t enemiesDestroyed = 0;
+  uint16_t goalCount = 0;
+  uint8_t specialBonusOut = 0;
+  uint16_t levelScore = 0;
+  String enemiesLeftText;
+  GroundMap* groundMap = nullptr;
+  EnemyDirector* enemyDirector = nullptr;
+  SpriteSetManager* spriteSets = nullptr;
+  SoundList* soundList = nullptr;
+  int32_t playerStartColumn = -1, playerStartRow = -1;
+  uint8_t screenShake = 0;
+  int32_t currentLevel = 1;
+  String levelTitle;
+  Localization* language = nullptr;
+  Renderer3D* renderer = nullptr;
+  uint8_t hudRefresh = 0;
+  int16_t tileShift[3] = {};
+
+  struct DeferredCommand {
+    Widget* target = nullptr;
+    int code = -1, param = 0, data = 0;
+  } deferred;
 
  private:
-  // The stand-in loads every effect at once and starts the menu music.
-  void StartSounds();
+  bool Fail(GameInitStep step, const char* what);
 
+  GameParts parts_;
   StandInScreen* screen_ = nullptr;
-  SoundList* soundList_ = nullptr;
   MusicChoice musicChoice_;
+  GameInitStep failedStep_ = GameInitOk;
 };

@@ -1,0 +1,13 @@
+// The one application object of the game, with every part it creates.
+#include <new>
+
+#include "engine/platform/WinMain.h"
+#include "game/battlefield/BattlefieldParts.h"
+#include "game/core/GameApp.h"
+#include "game/core/GameParts.h"
+
+EngineApp* CreateGameApp() {
+  GameParts parts;
+  AddBattlefieldParts(parts);
+  return new (std::nothrow) GameApp(parts);
+}
