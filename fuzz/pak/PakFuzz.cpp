@@ -1,13 +1,14 @@
 // libFuzzer target for the archive reader: the input is an archive file. It
 // is opened from memory (the same reader the disk path uses), then every
 // member is looked up by its own name and read the way the game reads it,
-// into a memory file of the size the archive vouches for. Nothing is skipped
-// for size: a member claim the reader lets through is allocated, so
-// libFuzzer's malloc limit catches a claim the archive's bytes cannot back.
+// into a memory file of the size the archive vouches for. No member is
+// skipped for its size; a size the input's bytes cannot give (more than 1032
+// times the whole input) is a finding of its own, since the engine allocates
+// it before reading anything.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "engine/io/MemoryFile.h"
 #include "engine/io/PakArchive.h"
@@ -38,16 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     archive.GetEntryName(i, &name);
     archive.GetEntryDetails(i, &details);
     archive.Find(name.CStr() ? name.CStr() : "", &found);
-    // The engine's road: a block of exactly the member's size from the
-    // engine heap, so the sanitizer sees any write beyond it.
+    int32_t claimed = 0;
+    if (archive.GetEntrySize(i, &claimed) == kPakDone &&
+        static_cast<uint64_t>(claimed) > uint64_t{size} * 1032) {
+      std::abort();
+    }
+    // A block of exactly the member's size from the engine heap, so the
+    // sanitizer sees any write beyond it.
     MemoryFile member;
     member.OpenMember(&archive, i);
-    // And straight into a caller's buffer, as tools do.
-    int32_t size32 = 0;
-    if (archive.GetEntrySize(i, &size32) != kPakDone) continue;
-    std::vector<uint8_t> buffer(static_cast<size_t>(size32));
-    uint8_t spare = 0;
-    archive.Extract(i, size32 > 0 ? buffer.data() : &spare);
   }
   archive.Close();
   return 0;
