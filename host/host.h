@@ -193,7 +193,9 @@ class System {
   // Makes what was written into the raw frame buffer since the last call
   // visible (the device shows writes at once; a desktop needs a flip).
   virtual void FlushFrameBuffer() = 0;
-  // Creates an RGB565 window bitmap; null when it cannot.
+  // Creates an RGB565 window bitmap of the size asked; null when it cannot. A
+  // host that cannot lend the bitmap's memory answers it with null pixels;
+  // the engine then treats it as missing.
   virtual WindowBitmap* CreateWindowBitmap(int width, int height) = 0;
   virtual void DestroyWindowBitmap(WindowBitmap* bitmap) = 0;
   // Paints the bitmap's (0, 0, srcW, srcH) into the window at (x, y, w, h),

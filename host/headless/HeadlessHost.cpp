@@ -414,7 +414,7 @@ WindowBitmap* HeadlessHost::CreateWindowBitmap(int width, int height) {
   auto* bitmap = new WindowBitmap;
   bitmap->width = width;
   bitmap->height = height;
-  bitmap->pixels = new uint16_t[static_cast<size_t>(width) * height]();
+  if (!pixelsWithheld_) bitmap->pixels = new uint16_t[static_cast<size_t>(width) * height]();
   ++liveBitmaps_;
   return bitmap;
 }

@@ -125,6 +125,8 @@ class HeadlessHost : public DesktopSystem {
   FrameBufferLayout GetFrameBufferLayout() const { return layout_; }
   void SetRawFrameBufferAvailable(bool available) { rawAvailable_ = available; }
   void SetWindowBitmapsFail(bool fail) { bitmapsFail_ = fail; }
+  // Window bitmaps are made, but their pixels are not lent (null).
+  void SetWindowBitmapPixelsWithheld(bool withheld) { pixelsWithheld_ = withheld; }
 
   // The frame buffer's pixels read through its strides.
   Picture ReadFrameBuffer() const;
@@ -301,6 +303,7 @@ class HeadlessHost : public DesktopSystem {
   size_t frameOrigin_ = 0;  // byte offset of pixel (0, 0) in frameStorage_
   bool rawAvailable_ = true;
   bool bitmapsFail_ = false;
+  bool pixelsWithheld_ = false;
   Picture window_;
   Output lastOutput_ = Output::FrameBuffer;
   PaintRecord lastPaint_;
