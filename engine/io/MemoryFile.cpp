@@ -167,10 +167,19 @@ bool MemoryFile::SaveToDisk(EngineApp* /*app*/, const String& name) {
   {
     DiskFile disk;
     if (!disk.Open(nullptr, temporary, kFileCreate | kFileWrite)) return false;
-    written = disk.Write(buffer_, length) == length;
+    // Renamed before its bytes are on the storage, the new file could be
+    // empty after a power loss, with the old one already gone.
+    written = disk.Write(buffer_, length) == length && disk.Flush();
     disk.Close();
   }
-  if (written && host::Get().RenameFile(temporary.CStr(), name.CStr())) return true;
+  if (written && host::Get().RenameFile(temporary.CStr(), name.CStr())) {
+    // The rename itself is only kept once the folder is flushed. The file is
+    // saved either way, so a folder that cannot be flushed changes nothing.
+    const std::string target = name.CStr();
+    const size_t cut = target.rfind('\\');
+    if (cut != std::string::npos) host::Get().FlushFolder(target.substr(0, cut == 0 ? 1 : cut));
+    return true;
+  }
   host::Get().DeleteFile(temporary.CStr());
   return false;
 }
