@@ -87,7 +87,9 @@ struct WindowBitmap {
 
 enum class FileMode : uint8_t { OpenExisting, CreateAlways };
 enum class SeekOrigin : uint8_t { Begin, Current, End };
-enum class FileOp : uint8_t { Open, Read, Write, Seek, Size, Delete, Rename, CreateFolder };
+enum class FileOp : uint8_t {
+  Open, Read, Write, Seek, Size, Delete, Rename, CreateFolder, Flush, FlushFolder, Close
+};
 
 struct FileHandle;  // opaque, owned by the host until CloseFile
 
@@ -193,7 +195,9 @@ class System {
   // Makes what was written into the raw frame buffer since the last call
   // visible (the device shows writes at once; a desktop needs a flip).
   virtual void FlushFrameBuffer() = 0;
-  // Creates an RGB565 window bitmap; null when it cannot.
+  // Creates an RGB565 window bitmap of the size asked; null when it cannot. A
+  // host that cannot lend the bitmap's memory answers it with null pixels;
+  // the engine then treats it as missing.
   virtual WindowBitmap* CreateWindowBitmap(int width, int height) = 0;
   virtual void DestroyWindowBitmap(WindowBitmap* bitmap) = 0;
   // Paints the bitmap's (0, 0, srcW, srcH) into the window at (x, y, w, h),
@@ -229,19 +233,41 @@ class System {
   virtual int64_t SeekFile(FileHandle* file, int64_t offset, SeekOrigin origin) = 0;
   // Answers the size in bytes, or -1.
   virtual int64_t GetFileSize(FileHandle* file) = 0;
+  // Answers once everything written through the handle is on the storage
+  // itself, not only in the system's cache, so that a power loss after it
+  // cannot take the data back. False on an error: the data may be lost. Where
+  // the storage has nothing to flush this answers true.
+  virtual bool FlushFile(FileHandle* file) = 0;
   virtual void CloseFile(FileHandle* file) = 0;
   virtual bool DeleteFile(const std::string& path) = 0;
   // Replaces to with from in one step (the temp-then-rename save).
   virtual bool RenameFile(const std::string& from, const std::string& to) = 0;
+  // Does for a folder's list of names what FlushFile does for a file's bytes:
+  // a rename or a new file in the folder survives a power loss once this
+  // answered true. The temp-then-rename save is write, FlushFile, CloseFile,
+  // RenameFile, FlushFolder on the target's folder.
+  virtual bool FlushFolder(const std::string& path) = 0;
   // Whether a file or folder of this path exists.
   virtual bool PathExists(const std::string& path) = 0;
+  // Whether a folder of this path exists (a file of that name is no folder).
+  virtual bool FolderExists(const std::string& path) = 0;
   virtual bool CreateFolder(const std::string& path) = 0;
   // Member names of a folder (files and folders, without "." and "..").
   virtual std::vector<std::string> ListFolder(const std::string& path) = 0;
   // The last error code of a failed file call (0 none).
   virtual int LastError() = 0;
-  // The program's own path, e.g. "\opt\brastle\brastle".
+  // The program's own path, e.g. "\opt\brastle\brastle". A folder the engine
+  // could not hold may be answered under a short path of the host's own
+  // ("\Program\brastle") that the file calls map back; likewise the save
+  // folder's registry value.
   virtual std::string GetProgramPath() = 0;
+
+  // --- diagnostics
+  // Tells whoever runs the program of a problem that does not stop it, such
+  // as a save folder that cannot serve; path (may be empty) is the engine path
+  // it concerns, shown in the host's own form. Desktop: one line on standard
+  // error.
+  virtual void ReportProblem(const std::string& text, const std::string& path) = 0;
 };
 
 // The back end in use. Install is called once at start-up (or by a test);

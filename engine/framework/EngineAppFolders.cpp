@@ -50,6 +50,20 @@ bool NormaliseFolder(const std::string& value, std::string& folder) {
   return true;
 }
 
+// A wrong or missing value would otherwise leave the saves in the program
+// folder without a word, and an installation there is often read-only.
+void ReportNoSaveFolder(const char* reason, const std::string& value) {
+  host::Get().ReportProblem(
+      std::string("no usable save folder (") + reason + "); the program folder is used instead",
+      value);
+}
+
+std::string ShownForm(const std::u16string& wide) {
+  std::string shown;
+  for (char16_t unit : wide) shown.push_back(static_cast<char>(UnicodeCharToAnsi(unit)));
+  return shown;
+}
+
 // Every missing prefix up to a backslash, then the whole path; errors ignored.
 void CreateFolderPath(const std::string& path) {
   host::System& system = host::Get();
@@ -80,11 +94,22 @@ bool EngineApp::ReadSaveFolderValue(const String& key, const String& valueName,
   std::u16string wide;
   if (!host::Get().ReadRegistryString(key.IsEmpty() ? "" : key.CStr(),
                                       valueName.IsEmpty() ? "" : valueName.CStr(), wide)) {
+    ReportNoSaveFolder("none is set", std::string());
     return false;
   }
-  if ((wide.size() + 1) * sizeof(char16_t) > kRegistryValueLimit) return false;
+  if ((wide.size() + 1) * sizeof(char16_t) > kRegistryValueLimit) {
+    ReportNoSaveFolder("the path is too long", ShownForm(wide));
+    return false;
+  }
   std::string narrow, normalised;
-  if (!ToCodePage(wide, narrow) || !NormaliseFolder(narrow, normalised)) return false;
+  if (!ToCodePage(wide, narrow)) {
+    ReportNoSaveFolder("the path has characters outside Windows-1252", ShownForm(wide));
+    return false;
+  }
+  if (!NormaliseFolder(narrow, normalised)) {
+    ReportNoSaveFolder("not an absolute folder path", narrow);
+    return false;
+  }
   folder = String(normalised.c_str());
   return true;
 }
@@ -99,8 +124,15 @@ void EngineApp::LookUpSaveFolder(String& out, const String& key, const String& v
   String folder;
   if (ReadSaveFolderValue(key, valueName, folder)) {
     host::System& system = host::Get();
-    if (!system.PathExists(folder.CStr())) CreateFolderPath(folder.CStr());
-    if (system.PathExists(folder.CStr())) saveFolderCache = folder + String("\\");
+    const std::string path = folder.CStr();
+    if (!system.PathExists(path)) CreateFolderPath(path);
+    if (system.FolderExists(path)) {
+      saveFolderCache = folder + String("\\");
+    } else {
+      // A file of that name takes the saves nowhere: nothing could be written
+      // below it.
+      ReportNoSaveFolder(system.PathExists(path) ? "not a folder" : "it cannot be created", path);
+    }
   }
   out = saveFolderCache;
 }

@@ -53,3 +53,7 @@ Surface* DecodeJpegFile(EngineApp* app, File& file, Surface* surface);
 Surface* DecodeJpegAlphaFile(EngineApp* app, File& file, Surface* surface);
 Surface* DecodePngFile(EngineApp* app, File& file, Surface* surface);
 Surface* DecodePngAlphaFile(EngineApp* app, File& file, Surface* surface);
+
+// For tests: the most memory libpng held at once during this thread's last
+// PNG decode.
+size_t LastPngLibraryPeak();

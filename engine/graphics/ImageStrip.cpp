@@ -27,8 +27,7 @@ struct Grid {
 
 // False when a cell would be under one pixel.
 bool MakeGrid(const Surface* picture, int n, int columns, Grid& grid) {
-  long long rows = (static_cast<long long>(n) + columns - 1) / columns;
-  if (rows < 1) rows = 1;
+  const long long rows = StripRows(n, columns);
   grid.columns = columns;
   grid.pictureWidth = picture->Width();
   grid.pictureHeight = picture->Height();

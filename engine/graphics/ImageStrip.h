@@ -18,6 +18,13 @@ struct FrameOffset {
   int y = 0;
 };
 
+// Rows of the grid of n frames in `columns` cells a row: the last row may be
+// short. Every cutter of strips uses this rule.
+inline int StripRows(int n, int columns) {
+  if (n < 1 || columns < 1) return 1;
+  return static_cast<int>((static_cast<long long>(n) + columns - 1) / columns);
+}
+
 // The owner's part of a strip, as the loaders update it.
 struct ImageStripState {
   int referenceCount = 0;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/graphics/ClipMath.h"
 #include "engine/graphics/SurfaceView.h"
 
 // Source rows [rowBegin, rowEnd) and columns [colBegin, colEnd) of the
@@ -20,14 +21,16 @@ struct ImageClip {
 
 // False when nothing of the w x h image at (x, y) lies on a dw x dh destination.
 inline bool ClipImage(int x, int y, int w, int h, int dw, int dh, ImageClip& clip) {
-  if (x >= dw || y >= dh || static_cast<long>(x) + w < 0 || static_cast<long>(y) + h < 0) {
+  int x0, x1, y0, y1;
+  if (!ClipSpan(x, int64_t{x} + w, dw, x0, x1) || !ClipSpan(y, int64_t{y} + h, dh, y0, y1)) {
     return false;
   }
-  clip.rowBegin = std::max(-y, 0);
-  clip.rowEnd = static_cast<int>(std::min<long>(h, static_cast<long>(dh) - y));
-  clip.colBegin = std::max(-x, 0);
-  clip.colEnd = static_cast<int>(std::min<long>(w, static_cast<long>(dw) - x));
-  return clip.rowBegin < clip.rowEnd && clip.colBegin < clip.colEnd;
+  // Differences of points inside [x, x + w): within [0, w].
+  clip.rowBegin = static_cast<int>(int64_t{y0} - y);
+  clip.rowEnd = static_cast<int>(int64_t{y1} - y);
+  clip.colBegin = static_cast<int>(int64_t{x0} - x);
+  clip.colEnd = static_cast<int>(int64_t{x1} - x);
+  return true;
 }
 
 // The part of a source buffer a whole-image draw takes: width x height from
@@ -47,7 +50,10 @@ inline ImageCrop CropImage(const SurfaceView& s, int w, int h, bool turnedCrop) 
   if (turnedCrop && s.orientation != 0 && w != 0 && h != 0) {
     crop.width = h;
     crop.height = w;
-    if (s.orientation == 1) crop.rowStart = std::max(s.height - w, 0);
+    if (s.orientation == 1) {
+      // Beyond the buffer's height nothing is left to draw either way.
+      crop.rowStart = static_cast<int>(std::clamp<int64_t>(int64_t{s.height} - w, 0, s.height));
+    }
   } else {
     crop.width = w == 0 ? s.width : w;
     crop.height = h == 0 ? s.height : h;

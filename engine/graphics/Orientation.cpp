@@ -1,41 +1,42 @@
 #include "engine/graphics/Orientation.h"
 
+#include "engine/graphics/ClipMath.h"
 #include "engine/graphics/Surface.h"
 
 void OrientPoint(const Surface* src, const Surface* dst, int& x, int& y) {
-  int turnedX = x, turnedY = y;
+  int64_t turnedX = x, turnedY = y;
   switch (src->Orientation()) {
     case 1:
       turnedX = y;
-      turnedY = dst->BufferHeight() - x - src->Width();
+      turnedY = int64_t{dst->BufferHeight()} - x - src->Width();
       break;
     case 2:
-      turnedX = dst->Height() - y - src->Height();
+      turnedX = int64_t{dst->Height()} - y - src->Height();
       turnedY = x;
       break;
     default:
       return;
   }
-  x = turnedX;
-  y = turnedY;
+  x = HoldToInt(turnedX);
+  y = HoldToInt(turnedY);
 }
 
 void OrientRect(const Surface* surface, int& x, int& y, int& w, int& h) {
-  int nx, ny;
+  int64_t nx, ny;
   switch (surface->Orientation()) {
     case 1:
       nx = y;
-      ny = surface->BufferHeight() - w - x;
+      ny = int64_t{surface->BufferHeight()} - w - x;
       break;
     case 2:
-      nx = surface->Height() - y - h;
+      nx = int64_t{surface->Height()} - y - h;
       ny = x;
       break;
     default:
       return;
   }
-  x = nx;
-  y = ny;
+  x = HoldToInt(nx);
+  y = HoldToInt(ny);
   int oldW = w;
   w = h;
   h = oldW;
@@ -58,8 +59,8 @@ int OrientFlip(const Surface* src, int flip) {
   return (flip << 1 & 2) | (flip >> 1 & 1);
 }
 
-void OrientSurfacePoint(const Surface* surface, int& x, int& y) {
-  int nx, ny;
+void OrientSurfacePoint(const Surface* surface, int64_t& x, int64_t& y) {
+  int64_t nx, ny;
   switch (surface->Orientation()) {
     case 1:
       nx = y;
@@ -74,4 +75,11 @@ void OrientSurfacePoint(const Surface* surface, int& x, int& y) {
   }
   x = nx;
   y = ny;
+}
+
+void OrientSurfacePoint(const Surface* surface, int& x, int& y) {
+  int64_t nx = x, ny = y;
+  OrientSurfacePoint(surface, nx, ny);
+  x = HoldToInt(nx);
+  y = HoldToInt(ny);
 }

@@ -4,6 +4,8 @@
 // arguments unchanged.
 #pragma once
 
+#include <cstdint>
+
 class Surface;
 
 // The destination point of an image draw, by the source's orientation.
@@ -16,5 +18,7 @@ void OrientRectPair(const Surface* src, const Surface* dst, int& x, int& y, int&
                     int& sy);
 // Flip bits for a turned source: left-right and top-bottom change places.
 int OrientFlip(const Surface* src, int flip);
-// A point inside one surface.
+// A point inside one surface; turned points beyond the int range are held
+// to it (the 64-bit form keeps them whole, for rectangle corners).
 void OrientSurfacePoint(const Surface* surface, int& x, int& y);
+void OrientSurfacePoint(const Surface* surface, int64_t& x, int64_t& y);

@@ -5,8 +5,10 @@
 // job allocated.
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -40,8 +42,48 @@ void PngReadCallback(png_structp png, png_bytep data, png_size_t length) {
 void PngErrorExit(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void PngWarning(png_structp, png_const_charp) {}
 
+// What the library itself may hold at once. The largest picture needs a few
+// rows and the inflate window, well under this; a chunk that declares more
+// is refused instead of allocated.
+constexpr size_t kPngLibraryBudget = size_t{4} << 20;
+
+thread_local size_t lastPngLibraryPeak = 0;
+
+struct PngMemory {
+  size_t inUse;
+  size_t peak;
+};
+
+// Each block carries its size in front, so the release can count it back.
+constexpr size_t kBlockHeader = alignof(std::max_align_t) > sizeof(size_t)
+                                    ? alignof(std::max_align_t)
+                                    : sizeof(size_t);
+
+png_voidp PngAllocate(png_structp png, png_alloc_size_t size) {
+  auto* memory = static_cast<PngMemory*>(png_get_mem_ptr(png));
+  if (size > kPngLibraryBudget - memory->inUse) return nullptr;
+  auto* block = static_cast<unsigned char*>(std::malloc(kBlockHeader + size));
+  if (!block) return nullptr;
+  const size_t n = size;
+  std::memcpy(block, &n, sizeof n);
+  memory->inUse += n;
+  memory->peak = std::max(memory->peak, memory->inUse);
+  return block + kBlockHeader;
+}
+
+void PngRelease(png_structp png, png_voidp data) {
+  if (!data) return;
+  auto* memory = static_cast<PngMemory*>(png_get_mem_ptr(png));
+  unsigned char* block = static_cast<unsigned char*>(data) - kBlockHeader;
+  size_t n = 0;
+  std::memcpy(&n, block, sizeof n);
+  memory->inUse -= n;
+  std::free(block);
+}
+
 struct PngJob {
   File* file;
+  PngMemory libraryMemory;
   bool alphaOnly;
   int pixelFormat;
   int orientation;
@@ -159,7 +201,8 @@ bool ConvertRow(PngJob* job, const uint8_t* row, int y) {
 
 bool RunPngDecode(PngJob* job) {
   png_structp png =
-      png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngErrorExit, PngWarning);
+      png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, PngErrorExit, PngWarning,
+                               &job->libraryMemory, PngAllocate, PngRelease);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
   if (!info) {
@@ -174,6 +217,11 @@ bool RunPngDecode(PngJob* job) {
   // The library refuses larger headers itself, before any row buffer exists.
   png_set_user_limits(png, static_cast<png_uint_32>(kMaxImageSide),
                       static_cast<png_uint_32>(kMaxImageSide));
+  // Text, palette suggestions, calibrations and the like are set aside at the
+  // length their header declares before a byte of them is read; the pictures
+  // never use them, so they are skipped unread (unknown chunks as well).
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+  png_set_chunk_malloc_max(png, kPngLibraryBudget);
   png_read_info(png, info);
   png_uint_32 w = 0, h = 0;
   int depth = 0, colourType = 0, interlace = 0;
@@ -262,7 +310,9 @@ Surface* PngIntoTarget(EngineApp* app, File& file, Surface* given, bool alphaOnl
   job.alphaOnly = alphaOnly;
   job.pixelFormat = DecodePixelFormat(app);
   job.orientation = surface->Orientation();
-  bool ok = RunPngDecode(&job) && AttachPngPlanes(&job, surface);
+  const bool decoded = RunPngDecode(&job);
+  lastPngLibraryPeak = job.libraryMemory.peak;
+  bool ok = decoded && AttachPngPlanes(&job, surface);
   FreePngJob(&job);
   if (!ok) return nullptr;
   if (!alphaOnly && !surface->OnLoaded()) return nullptr;
@@ -288,6 +338,8 @@ Surface* DecodePng(EngineApp* app, const String& name, Surface* surface) {
 Surface* DecodePngAlpha(EngineApp* app, const String& name, Surface* surface) {
   return PngFromName(app, name, surface, true);
 }
+
+size_t LastPngLibraryPeak() { return lastPngLibraryPeak; }
 
 Surface* DecodePngFile(EngineApp* app, File& file, Surface* surface) {
   return app ? PngIntoTarget(app, file, surface, false) : nullptr;

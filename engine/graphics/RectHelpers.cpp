@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/graphics/ClipMath.h"
 #include "engine/graphics/Orientation.h"
 #include "engine/graphics/RowKernels.h"
 #include "engine/graphics/ScaledWalk.h"
@@ -9,19 +10,11 @@
 
 bool PlaceSurfaceRect(const Surface* s, int x, int y, int w, int h, int& x0, int& y0, int& x1,
                       int& y1) {
-  int ax = x, ay = y, bx = x + w, by = y + h;
+  int64_t ax = x, ay = y, bx = int64_t{x} + w, by = int64_t{y} + h;
   OrientSurfacePoint(s, ax, ay);
   OrientSurfacePoint(s, bx, by);
-  x0 = std::min(ax, bx);
-  x1 = std::max(ax, bx);
-  y0 = std::min(ay, by);
-  y1 = std::max(ay, by);
-  if (x0 > s->BufferWidth() || y0 > s->BufferHeight() || x1 < 0 || y1 < 0) return false;
-  x0 = std::max(x0, 0);
-  y0 = std::max(y0, 0);
-  x1 = std::min(x1, s->BufferWidth());
-  y1 = std::min(y1, s->BufferHeight());
-  return true;
+  return ClipSpan(std::min(ax, bx), std::max(ax, bx), s->BufferWidth(), x0, x1) &&
+         ClipSpan(std::min(ay, by), std::max(ay, by), s->BufferHeight(), y0, y1);
 }
 
 namespace {

@@ -20,7 +20,7 @@ void CopyClipped(Surface* dst, Surface* src, int x, int y, int w, int h, int sx,
 void RotateRectPair(Surface* dst, Surface* src, int& x, int& y, int& w, int& h, int& sx, int& sy,
                     int& sw, int& sh);
 // The rectangle's corners turned by the surface's orientation, sorted and
-// clipped to the buffer; false when it misses the buffer.
+// clipped to the buffer; false when nothing of it is on the buffer.
 bool PlaceSurfaceRect(const Surface* s, int x, int y, int w, int h, int& x0, int& y0, int& x1,
                       int& y1);
 // Turns one rectangle by the surface's orientation; false when it is upright.

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/framework/EngineApp.h"
+#include "engine/graphics/ClipMath.h"
 #include "engine/graphics/RotatedBlit.h"
 #include "engine/graphics/Surface.h"
 
@@ -78,9 +79,9 @@ void RotationTables::OrientPoint(const Surface* dst, int& x, int& y) const {
   const int px = x, py = y;
   if (dst->Orientation() == 1) {
     x = py;
-    y = dst->BufferHeight() * 256 - px - 256;
+    y = HoldToInt(int64_t{dst->BufferHeight()} * 256 - px - 256);
   } else if (dst->Orientation() == 2) {
-    x = dst->BufferWidth() * 256 - py - 256;
+    x = HoldToInt(int64_t{dst->BufferWidth()} * 256 - py - 256);
     y = px;
   }
 }

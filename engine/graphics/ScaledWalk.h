@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/graphics/ClipMath.h"
+
 struct ScaledWalk {
   int64_t stepX = 0;
   int64_t stepY = 0;
@@ -36,8 +38,8 @@ struct ScaledWalk {
 inline bool PlanScaledWalk(int x, int y, int w, int h, int sx, int sy, int sw, int sh, int srcW,
                            int srcH, int dstW, int dstH, int flip, ScaledWalk& walk) {
   if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return false;
-  if (x >= dstW || y >= dstH || static_cast<int64_t>(x) + w < 0 ||
-      static_cast<int64_t>(y) + h < 0) {
+  int x0, y0, x1, y1;
+  if (!ClipSpan(x, int64_t{x} + w, dstW, x0, x1) || !ClipSpan(y, int64_t{y} + h, dstH, y0, y1)) {
     return false;
   }
   walk.stepX = static_cast<int64_t>(sw) * 256 / w;
@@ -46,9 +48,6 @@ inline bool PlanScaledWalk(int x, int y, int w, int h, int sx, int sy, int sw, i
   walk.mirrorY = (flip & 2) != 0;
   walk.mirrorBaseX = 2 * static_cast<int64_t>(sx) + sw - 1;
   walk.mirrorBaseY = 2 * static_cast<int64_t>(sy) + sh - 1;
-  int x0 = std::max(x, 0), y0 = std::max(y, 0);
-  int x1 = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(x) + w, dstW));
-  int y1 = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(y) + h, dstH));
   int64_t startX = static_cast<int64_t>(sx) * 256 + static_cast<int64_t>(x0 - x) * walk.stepX;
   int64_t startY = static_cast<int64_t>(sy) * 256 + static_cast<int64_t>(y0 - y) * walk.stepY;
   // The source point moves monotonically, so the columns (rows) that land

@@ -347,8 +347,8 @@ bool SpriteSet::LoadStripAsAtlas() {
   }
   sourceSet = source;
   Surface* picture = source->Frame(0);
-  if (!picture || m < 1 || n / m < 1) return false;
-  const int columns = m, rows = n / m;
+  if (!picture || m < 1 || n < 1) return false;
+  const int columns = m, rows = StripRows(n, m);
   const int cellW = picture->Width() / columns, cellH = picture->Height() / rows;
   ++referenceCount;
   if (!MakeFrameArray(n)) return false;

@@ -157,6 +157,13 @@ bool Surface::BorrowPixels(void* buffer, int w, int h) {
   return true;
 }
 
+void Surface::ReturnBorrowedPixels() {
+  if (!pixelsBorrowed) return;
+  if (alphaInPixels && alpha == pixels) FreeAlpha();
+  pixels = nullptr;
+  pixelsBorrowed = false;
+}
+
 void Surface::SetAlphaBuffer(uint8_t* buffer) {
   if (bytesPerPixel < 4) {
     FreeAlpha();

@@ -95,6 +95,9 @@ class Surface : public SurfaceBase {
 
   // Points at memory that stays the caller's (the display's frame memory).
   bool BorrowPixels(void* buffer, int w, int h);
+  // Lets go of borrowed pixels (the memory stays the lender's), leaving the
+  // surface without pixels; owned pixels are kept.
+  void ReturnBorrowedPixels();
 
   EngineApp* App() const { return app; }
   PixelFormat Format() const { return pixelFormat; }

@@ -150,11 +150,12 @@ bool Surface::AttachSubImage(Surface* src, int x, int y, int w, int h) {
     return false;
   }
   if (src->bytesPerPixel != bytesPerPixel) return false;
-  long x0 = std::max(x, 0), y0 = std::max(y, 0);
-  long x1 = std::min(static_cast<long>(x) + w, static_cast<long>(src->bufferWidth));
-  long y1 = std::min(static_cast<long>(y) + h, static_cast<long>(src->bufferHeight));
-  if (x0 >= x1 || y0 >= y1) return false;
-  const int cw = static_cast<int>(x1 - x0), ch = static_cast<int>(y1 - y0);
+  int x0, y0, x1, y1;
+  if (!ClipSpan(x, int64_t{x} + w, src->bufferWidth, x0, x1) ||
+      !ClipSpan(y, int64_t{y} + h, src->bufferHeight, y0, y1)) {
+    return false;
+  }
+  const int cw = x1 - x0, ch = y1 - y0;
   const size_t count = static_cast<size_t>(cw) * ch;
   const int bpp = bytesPerPixel;
   SurfaceView from = src->View();
@@ -171,10 +172,11 @@ bool Surface::AttachSubImage(Surface* src, int x, int y, int w, int h) {
   for (int r = 0; r < ch; ++r) {
     if (newPixels) {
       std::memcpy(newPixels + static_cast<size_t>(r) * cw * bpp,
-                  from.ByteRow(static_cast<int>(y0) + r) + x0 * bpp, static_cast<size_t>(cw) * bpp);
+                  from.ByteRow(y0 + r) + static_cast<long>(x0) * bpp,
+                  static_cast<size_t>(cw) * bpp);
     }
     if (newAlpha) {
-      const uint8_t* a = from.AlphaRow(static_cast<int>(y0) + r) + x0 * from.alphaStride;
+      const uint8_t* a = from.AlphaRow(y0 + r) + static_cast<long>(x0) * from.alphaStride;
       for (int c = 0; c < cw; ++c)
         newAlpha[static_cast<size_t>(r) * cw + c] = a[c * from.alphaStride];
     }

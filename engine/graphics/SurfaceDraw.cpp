@@ -162,11 +162,16 @@ void Surface::FillRect(int x, int y, int w, int h, int r, int g, int b) {
 }
 
 void Surface::DrawRect(int x, int y, int w, int h, int r, int g, int b) {
-  int ax = x, ay = y, bx = x + w, by = y + h;
+  int64_t ax = x, ay = y, bx = int64_t{x} + w, by = int64_t{y} + h;
   OrientSurfacePoint(this, ax, ay);
   OrientSurfacePoint(this, bx, by);
-  int x0 = std::min(ax, bx), x1 = std::max(ax, bx);
-  int y0 = std::min(ay, by), y1 = std::max(ay, by);
+  // Held one pixel beyond each edge: the lines clip the same, and x1 - 1 and
+  // y1 - 1 stay in range.
+  auto hold = [](int64_t v, int side) {
+    return static_cast<int>(std::clamp<int64_t>(v, -1, int64_t{side} + 1));
+  };
+  int x0 = hold(std::min(ax, bx), bufferWidth), x1 = hold(std::max(ax, bx), bufferWidth);
+  int y0 = hold(std::min(ay, by), bufferHeight), y1 = hold(std::max(ay, by), bufferHeight);
   DrawHLine(x0, x1, y0, r, g, b, 255);
   DrawHLine(x0, x1, y1 - 1, r, g, b, 255);
   DrawVLine(x0, y0, y1, r, g, b, 255);

@@ -1,6 +1,5 @@
 #include "engine/io/DiskFile.h"
 
-
 #include "engine/platform/MessageBoxes.h"
 #include "host/host.h"
 
@@ -156,6 +155,8 @@ int32_t DiskFile::Write(const void* source, int32_t n) {
   position_ += static_cast<int32_t>(written);
   return static_cast<int32_t>(written);
 }
+
+bool DiskFile::Flush() { return handle_ && host::Get().FlushFile(handle_); }
 
 void DiskFile::DeleteFile(const String& name) {
   if (!name.IsEmpty()) host::Get().DeleteFile(name.CStr());

@@ -33,6 +33,10 @@ class DiskFile : public File {
   int32_t Tell() override { return position_; }
   void DeleteFile(const String& name) override;
 
+  // Waits until what was written is on the storage; false when it may not be
+  // (or the file is closed). A save must not replace a good file before this.
+  bool Flush();
+
  private:
   // One read call on the current handle; false on an error.
   bool ReadOnce(void* destination, int32_t n, int32_t& got);

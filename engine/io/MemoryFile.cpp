@@ -40,7 +40,7 @@ bool MemoryFile::Open(EngineApp* app, const String& name, FileOpenFlags flags) {
   if (!app->mainArchive) return false;
   int32_t index = 0;
   PakArchive* archive = ArchiveWith(app, name, &index);
-  return archive && ExtractMember(archive, index);
+  return archive && OpenMember(archive, index) == kPakDone;
 }
 
 // The first archive that has the member: the main one, then the second one
@@ -61,19 +61,24 @@ bool MemoryFile::FindMember(PakArchive* archive, const String& name, int32_t* in
   return archive->Find(member.CStr(), index) == kPakDone;
 }
 
-bool MemoryFile::ExtractMember(PakArchive* archive, int32_t index) {
+PakResult MemoryFile::OpenMember(PakArchive* archive, int32_t index) {
+  Close();
+  if (!archive) return kPakNullPointer;
   int32_t size = 0;
-  if (archive->GetEntrySize(index, &size) != kPakDone || size < 0) return false;
+  PakResult result = archive->GetEntrySize(index, &size);
+  if (result != kPakDone) return result;
+  if (size < 0) return kPakBadData;
   auto* block = static_cast<uint8_t*>(EngineAlloc(static_cast<size_t>(size)));
-  if (!block) return false;
-  if (archive->Extract(index, block) != kPakDone) {
+  if (!block) return kPakOutOfMemory;
+  result = archive->Extract(index, block);
+  if (result != kPakDone) {
     EngineFree(block);
-    return false;
+    return result;
   }
   buffer_ = block;
   cursor_ = 0;
   size_ = size;
-  return true;
+  return kPakDone;
 }
 
 bool MemoryFile::OpenFromDisk(EngineApp* app, const String& name, FileOpenFlags flags) {
@@ -162,10 +167,19 @@ bool MemoryFile::SaveToDisk(EngineApp* /*app*/, const String& name) {
   {
     DiskFile disk;
     if (!disk.Open(nullptr, temporary, kFileCreate | kFileWrite)) return false;
-    written = disk.Write(buffer_, length) == length;
+    // Renamed before its bytes are on the storage, the new file could be
+    // empty after a power loss, with the old one already gone.
+    written = disk.Write(buffer_, length) == length && disk.Flush();
     disk.Close();
   }
-  if (written && host::Get().RenameFile(temporary.CStr(), name.CStr())) return true;
+  if (written && host::Get().RenameFile(temporary.CStr(), name.CStr())) {
+    // The rename itself is only kept once the folder is flushed. The file is
+    // saved either way, so a folder that cannot be flushed changes nothing.
+    const std::string target = name.CStr();
+    const size_t cut = target.rfind('\\');
+    if (cut != std::string::npos) host::Get().FlushFolder(target.substr(0, cut == 0 ? 1 : cut));
+    return true;
+  }
   host::Get().DeleteFile(temporary.CStr());
   return false;
 }

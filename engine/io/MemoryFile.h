@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/io/File.h"
+#include "engine/io/PakResult.h"
 
 class DiskFile;
 class PakArchive;
@@ -48,12 +49,13 @@ class MemoryFile : public File {
   // The caller owns the block from then on.
   void* DetachBuffer();
   void* GetBuffer() { return buffer_; }
+  // Reads one archive member whole: a block of the size the archive vouches
+  // for, then the member into it. The archive's answer, or E_OUTOFMEMORY.
+  PakResult OpenMember(PakArchive* archive, int32_t index);
 
  private:
   static PakArchive* ArchiveWith(EngineApp* app, const String& name, int32_t* index);
   static bool FindMember(PakArchive* archive, const String& name, int32_t* index);
-  // Reads a member whole into a new buffer; the file holds nothing before.
-  bool ExtractMember(PakArchive* archive, int32_t index);
   int32_t Left() const { return size_ - cursor_; }
   void DeleteTemporaryFile();
 

@@ -26,6 +26,13 @@ constexpr uint16_t kMethodDeflated = 8;
 uint16_t CentralNameLength(const uint8_t* header) { return LoadLe16(header + 28); }
 uint32_t CentralSize(const uint8_t* header) { return LoadLe32(header + 24); }
 uint32_t CentralLocalOffset(const uint8_t* header) { return LoadLe32(header + 42); }
+uint16_t CentralMethod(const uint8_t* header) { return LoadLe16(header + 10); }
+uint32_t CentralPackedSize(const uint8_t* header) { return LoadLe32(header + 20); }
+
+// Deflate gives at most 258 bytes for two bits of input (a length code and a
+// distance code of one bit each), so no member inflates beyond this many
+// times its packed size.
+constexpr uint64_t kMaxDeflateRatio = 1032;
 
 // Everything up to and with the last backslash; the first character always stays.
 String FolderOf(const String& path) {
@@ -131,13 +138,7 @@ PakResult PakArchive::ReadDirectory() {
     const uint32_t commentLength = LoadLe16(header + 32);
     const size_t next = at + kCentralHeaderSize + nameLength + extraLength + commentLength;
     if (next > directorySize) return kPakBadData;
-    // A member must have room for its local header before the directory, and
-    // its size must be one the callers can hold.
-    const uint32_t localOffset = CentralLocalOffset(header);
-    if (dataLimit_ < kLocalHeaderSize || localOffset > dataLimit_ - kLocalHeaderSize) {
-      return kPakBadData;
-    }
-    if (CentralSize(header) > static_cast<uint32_t>(INT32_MAX)) return kPakBadData;
+    // Implausible offsets and sizes fail their own member, not the archive.
     char* name = reinterpret_cast<char*>(header + kCentralHeaderSize);
     for (uint32_t k = 0; k < nameLength; ++k) {
       if (name[k] == '/') name[k] = '\\';
@@ -180,9 +181,28 @@ PakResult PakArchive::Find(const char* name, int32_t* index) {
   return kPakNotFound;
 }
 
+PakResult PakArchive::CheckMember(int32_t index) const {
+  PakResult check = CheckIndex(index);
+  if (check != kPakDone) return check;
+  const uint8_t* central = entries_[index];
+  const uint32_t localOffset = CentralLocalOffset(central);
+  if (dataLimit_ < kLocalHeaderSize || localOffset > dataLimit_ - kLocalHeaderSize) {
+    return kPakBadData;
+  }
+  // Callers allocate what a member claims before anything is read, so the
+  // claim must be one the archive's bytes can give.
+  const uint32_t packed = CentralPackedSize(central);
+  if (packed > dataLimit_ - kLocalHeaderSize - localOffset) return kPakBadData;
+  const uint64_t size = CentralSize(central);
+  if (size > static_cast<uint64_t>(INT32_MAX)) return kPakBadData;
+  const uint64_t limit =
+      CentralMethod(central) == kMethodStored ? packed : packed * kMaxDeflateRatio;
+  return size <= limit ? kPakDone : kPakBadData;
+}
+
 PakResult PakArchive::GetEntrySize(int32_t index, int32_t* size) {
   if (!size) return kPakNullPointer;
-  PakResult check = CheckIndex(index);
+  PakResult check = CheckMember(index);
   if (check != kPakDone) return check;
   *size = static_cast<int32_t>(CentralSize(entries_[index]));
   return kPakDone;
@@ -206,12 +226,15 @@ PakResult PakArchive::GetCount(int32_t* count) {
   return kPakDone;
 }
 
-PakResult PakArchive::GetEntryDetails(int32_t index, uint16_t* method, uint32_t* compressedSize) {
-  if (!method || !compressedSize) return kPakNullPointer;
+PakResult PakArchive::GetEntryDetails(int32_t index, PakEntryDetails* details) {
+  if (!details) return kPakNullPointer;
   PakResult check = CheckIndex(index);
   if (check != kPakDone) return check;
-  *method = LoadLe16(entries_[index] + 10);
-  *compressedSize = LoadLe32(entries_[index] + 20);
+  const uint8_t* central = entries_[index];
+  details->method = CentralMethod(central);
+  details->packedSize = CentralPackedSize(central);
+  details->claimedSize = CentralSize(central);
+  details->localOffset = CentralLocalOffset(central);
   return kPakDone;
 }
 
@@ -219,7 +242,7 @@ String PakArchive::GetDirectory() { return folder_; }
 
 PakResult PakArchive::Extract(int32_t index, void* buffer) {
   if (!buffer) return kPakNullPointer;
-  PakResult check = CheckIndex(index);
+  PakResult check = CheckMember(index);
   if (check != kPakDone) return check;
   const uint8_t* central = entries_[index];
   const uint32_t localOffset = CentralLocalOffset(central);

@@ -13,6 +13,14 @@
 class EngineApp;
 class File;
 
+// A member's central-directory record as it stands, for inspection tools.
+struct PakEntryDetails {
+  uint16_t method = 0;
+  uint32_t packedSize = 0;
+  uint32_t claimedSize = 0;  // the uncompressed size, believed or not
+  uint32_t localOffset = 0;
+};
+
 class PakArchive {
  public:
   explicit PakArchive(EngineApp* app);
@@ -24,6 +32,10 @@ class PakArchive {
   virtual PakResult Find(const char* name, int32_t* index);
   // buffer holds the size GetEntrySize gave.
   virtual PakResult Extract(int32_t index, void* buffer);
+  // -5 for a member whose local header cannot lie before the directory or
+  // whose size is more than its packed bytes can give (as much for a stored
+  // member, 1032 times as much for any other): callers allocate this size
+  // before reading anything.
   virtual PakResult GetEntrySize(int32_t index, int32_t* size);
   virtual PakResult GetEntryName(int32_t index, String* name);
   virtual PakResult GetCount(int32_t* count);
@@ -36,13 +48,15 @@ class PakArchive {
   // do not come from a disk file of their own; takes ownership of the file
   // in every case.
   PakResult OpenFromFile(File* file, const String& path);
-  // The central directory's method and compressed size, for inspection tools.
-  PakResult GetEntryDetails(int32_t index, uint16_t* method, uint32_t* compressedSize);
+  // Whatever the directory says, also for members that GetEntrySize refuses.
+  PakResult GetEntryDetails(int32_t index, PakEntryDetails* details);
 
  private:
   PakResult ReadDirectory();
   void Reset();
   PakResult CheckIndex(int32_t index) const;
+  // The index, and whether the member's claims fit the archive.
+  PakResult CheckMember(int32_t index) const;
   PakResult Inflate(uint32_t compressedSize, void* buffer, uint32_t size);
 
   EngineApp* app_;

@@ -16,3 +16,6 @@ constexpr PakResult kPakBadMethod = -7;  // neither stored nor deflated
 constexpr PakResult kPakOutOfMemory = static_cast<PakResult>(0x8007000E);  // E_OUTOFMEMORY
 constexpr PakResult kPakNullPointer = static_cast<PakResult>(0x80004003);  // E_POINTER
 constexpr PakResult kPakBadIndex = static_cast<PakResult>(0x80070057);     // E_INVALIDARG
+
+// What a result means, in a few words, for tools and logs.
+const char* PakResultText(PakResult result);

@@ -100,8 +100,50 @@ DibBuffer::~DibBuffer() {
   if (borderB) system.DestroyWindowBitmap(borderB);
 }
 
+namespace {
+
+// A bitmap the surfaces can draw into: its pixels lent, at the size asked.
+// Anything else is given back at once.
+host::WindowBitmap* LentBitmap(int w, int h) {
+  host::System& system = host::Get();
+  host::WindowBitmap* bitmap = system.CreateWindowBitmap(w, h);
+  if (bitmap && (!bitmap->pixels || bitmap->width != w || bitmap->height != h)) {
+    system.DestroyWindowBitmap(bitmap);
+    bitmap = nullptr;
+  }
+  return bitmap;
+}
+
+// Surfaces still pointing into the window bitmaps let go of them before the
+// bitmaps are destroyed; they are left without pixels, which draws nothing.
+void DropBorrowedPixels(EngineApp* app, const DibBuffer& dib) {
+  const host::WindowBitmap* bitmaps[] = {dib.picture, dib.borderA, dib.borderB};
+  for (Surface* s : {app->backBuffer, app->borderSurfaceA, app->borderSurfaceB}) {
+    if (!s || !s->PixelsBorrowed()) continue;
+    for (const host::WindowBitmap* b : bitmaps) {
+      if (b && s->Pixels() == b->pixels) s->ReturnBorrowedPixels();
+    }
+  }
+}
+
+// Lends the window bitmaps' pixels to the surfaces; false when one refuses.
+bool LendBitmaps(EngineApp* app, const DibBuffer& dib) {
+  if (app->backBuffer && !app->backBuffer->BorrowPixels(dib.picture->pixels, dib.width,
+                                                        dib.height)) {
+    return false;
+  }
+  if (!dib.borderA || !dib.borderB) return true;
+  const int w = dib.borderCreatedWidth, h = dib.borderCreatedHeight;
+  if (app->borderSurfaceA && !app->borderSurfaceA->BorrowPixels(dib.borderA->pixels, w, h)) {
+    return false;
+  }
+  return !app->borderSurfaceB || app->borderSurfaceB->BorrowPixels(dib.borderB->pixels, w, h);
+}
+
+}  // namespace
+
 bool DibBuffer::Create(int w, int h) {
-  picture = host::Get().CreateWindowBitmap(w, h);
+  picture = LentBitmap(w, h);
   if (!picture) return false;
   width = w;
   height = h;
@@ -113,9 +155,8 @@ bool DibBuffer::CreateBorders(int screenWidth, int screenHeight, int bw, int bh)
   borderHeight = bh;
   borderCreatedWidth = bw > 0 ? bw : screenWidth;
   borderCreatedHeight = bh > 0 ? bh : screenHeight;
-  host::System& system = host::Get();
-  borderA = system.CreateWindowBitmap(borderCreatedWidth, borderCreatedHeight);
-  borderB = system.CreateWindowBitmap(borderCreatedWidth, borderCreatedHeight);
+  borderA = LentBitmap(borderCreatedWidth, borderCreatedHeight);
+  borderB = LentBitmap(borderCreatedWidth, borderCreatedHeight);
   return borderA && borderB;
 }
 
@@ -243,22 +284,20 @@ bool SetUpDisplay() {
       DestroyDibBuffer(&g_display.dib);
       return false;
     }
-    if (app->backBuffer) {
-      app->backBuffer->BorrowPixels(g_display.dib->picture->pixels, g_display.backBufferWidth,
-                                    g_display.backBufferHeight);
+    const bool bordered = app->borderWidth > 0 || app->borderHeight > 0;
+    if (bordered && !g_display.dib->CreateBorders(g_platform.screenWidth, g_platform.screenHeight,
+                                                  app->borderWidth, app->borderHeight)) {
+      ShowMessage(u"Failed to create DIB borders");
+      DestroyDibBuffer(&g_display.dib);
+      return false;
     }
-    if (app->borderWidth > 0 || app->borderHeight > 0) {
-      if (!g_display.dib->CreateBorders(g_platform.screenWidth, g_platform.screenHeight,
-                                        app->borderWidth, app->borderHeight)) {
-        ShowMessage(u"Failed to create DIB borders");
-        DestroyDibBuffer(&g_display.dib);
-        return false;
-      }
-      DibBuffer& dib = *g_display.dib;
-      if (app->borderSurfaceA)
-        app->borderSurfaceA->BorrowPixels(dib.borderA->pixels, dib.borderCreatedWidth, dib.borderCreatedHeight);
-      if (app->borderSurfaceB)
-        app->borderSurfaceB->BorrowPixels(dib.borderB->pixels, dib.borderCreatedWidth, dib.borderCreatedHeight);
+    // Every surface draws straight into its bitmap, or set-up ends: a surface
+    // that kept its own pixels would never reach the window.
+    if (!LendBitmaps(app, *g_display.dib)) {
+      DropBorrowedPixels(app, *g_display.dib);
+      ShowMessage(bordered ? u"Failed to create DIB borders" : u"Failed to create DIB buffer");
+      DestroyDibBuffer(&g_display.dib);
+      return false;
     }
   }
 
@@ -400,7 +439,7 @@ void PresentDirtyRects(uint8_t* destination) {
 void PaintDib() {
   EngineApp* app = g_platform.application;
   DibBuffer* dib = g_display.dib;
-  if (!app || !dib || !dib->picture) return;
+  if (!app || !dib || !dib->picture || !dib->picture->pixels) return;
   const DisplayPlacement& p = app->placement;
   host::System& system = host::Get();
   int shownWidth = p.shownWidth > 0 ? p.shownWidth : dib->width;
@@ -424,7 +463,10 @@ void PaintDib() {
 void PaintDibBorders() {
   EngineApp* app = g_platform.application;
   DibBuffer* dib = g_display.dib;
-  if (!app || !dib || !dib->borderA || !dib->borderB) return;
+  if (!app || !dib || !dib->borderA || !dib->borderB || !dib->borderA->pixels ||
+      !dib->borderB->pixels) {
+    return;
+  }
   host::System& system = host::Get();
   int w = dib->borderCreatedWidth, h = dib->borderCreatedHeight;
   system.PaintWindowBitmap(*dib->borderA, 0, 0, w, h, w, h);

@@ -1,22 +1,18 @@
 // libFuzzer target for the archive reader: the input is an archive file. It
 // is opened from memory (the same reader the disk path uses), then every
-// member is looked up by its own name and extracted.
+// member is looked up by its own name and read the way the game reads it,
+// into a memory file of the size the archive vouches for. No member is
+// skipped for its size; a size the input's bytes cannot give (more than 1032
+// times the whole input) is a finding of its own, since the engine allocates
+// it before reading anything.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "engine/io/MemoryFile.h"
 #include "engine/io/PakArchive.h"
 #include "engine/base/EngineAlloc.h"
-
-namespace {
-
-// Members claiming more than this are only looked at, which keeps the
-// fuzzer's allocations bounded; the reader itself refuses nothing for size.
-constexpr int32_t kMaxMemberSize = 1 << 24;
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto* file = new MemoryFile;
@@ -38,19 +34,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (int32_t i = 0; i < count; ++i) {
     String name;
-    int32_t size32 = 0, found = -1;
-    uint16_t method = 0;
-    uint32_t packed = 0;
+    int32_t found = -1;
+    PakEntryDetails details;
     archive.GetEntryName(i, &name);
-    archive.GetEntryDetails(i, &method, &packed);
-    if (archive.GetEntrySize(i, &size32) != kPakDone) continue;
+    archive.GetEntryDetails(i, &details);
     archive.Find(name.CStr() ? name.CStr() : "", &found);
-    if (size32 > kMaxMemberSize) continue;
-    // A fresh block of exactly the member's size: the sanitizer sees any
-    // write beyond it.
-    std::vector<uint8_t> buffer(static_cast<size_t>(size32));
-    uint8_t spare = 0;
-    archive.Extract(i, size32 > 0 ? buffer.data() : &spare);
+    int32_t claimed = 0;
+    if (archive.GetEntrySize(i, &claimed) == kPakDone &&
+        static_cast<uint64_t>(claimed) > uint64_t{size} * 1032) {
+      std::abort();
+    }
+    // A block of exactly the member's size from the engine heap, so the
+    // sanitizer sees any write beyond it.
+    MemoryFile member;
+    member.OpenMember(&archive, i);
   }
   archive.Close();
   return 0;

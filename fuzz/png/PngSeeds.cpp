@@ -1,6 +1,7 @@
 // Writes the seed corpus of fuzz_png into the folder named on the command
 // line: every colour type, palette transparency, 16-bit samples, an
-// interlaced file (refused) and a truncated one.
+// interlaced file (refused), a truncated one and one whose text chunk
+// declares far more bytes than the file holds.
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
@@ -35,6 +36,10 @@ int main(int argc, char** argv) {
   for (uint8_t& i : indices) i %= 4;
   const std::vector<uint8_t> palette = {0, 0, 0, 255, 0, 0, 0, 255, 0, 9, 9, 200};
   const std::vector<uint8_t> rgba = EncodePng(7, 6, PngColour::Rgba, Pattern(7 * 6 * 4));
+  // Signature and header, then a chunk header declaring 0x5F000000 bytes.
+  std::vector<uint8_t> hugeChunk(rgba.begin(), rgba.begin() + 33);
+  hugeChunk.insert(hugeChunk.end(), {0x5F, 0, 0, 0, 's', 'P', 'L', 'T'});
+  hugeChunk.insert(hugeChunk.end(), 16, 'k');
   const std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds = {
       {"grey.png", EncodePng(5, 3, PngColour::Grey, Pattern(5 * 3))},
       {"grey_alpha.png", EncodePng(5, 3, PngColour::GreyAlpha, Pattern(5 * 3 * 2))},
@@ -44,6 +49,7 @@ int main(int argc, char** argv) {
       {"rgb16.png", EncodePng(4, 3, PngColour::Rgb, Pattern(4 * 3 * 6), {}, {}, wide)},
       {"interlaced.png", EncodePng(7, 6, PngColour::Rgba, Pattern(7 * 6 * 4), {}, {}, interlaced)},
       {"truncated.png", std::vector<uint8_t>(rgba.begin(), rgba.begin() + rgba.size() * 2 / 3)},
+      {"huge_chunk.png", hugeChunk},
   };
   for (const auto& [name, bytes] : seeds) {
     if (bytes.empty() || !ZipWriter::WriteFile((folder / name).string(), bytes)) {

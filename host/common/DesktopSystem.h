@@ -41,24 +41,35 @@ class DesktopSystem : public System {
   bool WriteFile(FileHandle* file, const void* buffer, uint32_t n, uint32_t& written) override;
   int64_t SeekFile(FileHandle* file, int64_t offset, SeekOrigin origin) override;
   int64_t GetFileSize(FileHandle* file) override;
+  bool FlushFile(FileHandle* file) override;
   void CloseFile(FileHandle* file) override;
   bool DeleteFile(const std::string& path) override;
   bool RenameFile(const std::string& from, const std::string& to) override;
+  bool FlushFolder(const std::string& path) override;
   bool PathExists(const std::string& path) override;
+  bool FolderExists(const std::string& path) override;
   bool CreateFolder(const std::string& path) override;
   std::vector<std::string> ListFolder(const std::string& path) override;
   int LastError() override;
   std::string GetProgramPath() override;
+  void ReportProblem(const std::string& text, const std::string& path) override;
 
  protected:
+  // The program's host path, and the engine path that stands for it.
+  void SetProgramHostPath(const std::string& hostPath);
+  // "brastle: /host/path: text" in UTF-8.
+  std::string ProblemLine(const std::string& text, const std::string& path);
+
   PosixFileSystem files_;
   PowerNoticeQueue power_;
   KeyClickStore keyClick_;
   int osMajor_ = 5;
   int osMinor_ = 2;
   std::u16string oemInfo_;
-  std::string saveDir_;      // host form; empty: no registry value
-  std::string programPath_;  // host form
+  std::string saveDir_;             // host form; empty: no registry value
+  std::u16string saveDirValue_;     // the registry's answer: engine form
+  std::string programPath_;         // host form
+  std::string programEnginePath_;   // what GetProgramPath answers
 };
 
 // The program's host path: the executable, or the executable's name inside

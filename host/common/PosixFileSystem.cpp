@@ -23,6 +23,16 @@ bool Fail(int code) {
   return false;
 }
 
+// fsync; a file system that keeps nothing to flush (or cannot) counts as
+// flushed, since there is nothing more the program could do about it.
+bool Synchronise(int fd) {
+  while (::fsync(fd) != 0) {
+    if (errno == EINTR) continue;
+    return errno == EINVAL || errno == ENOTSUP || errno == EROFS;
+  }
+  return true;
+}
+
 }  // namespace
 
 int PosixFileSystem::LastError() { return lastError; }
@@ -33,7 +43,7 @@ FileHandle* PosixFileSystem::OpenFile(const std::string& path, FileMode mode, bo
     Fail(ENOENT);
     return nullptr;
   }
-  std::string hostPath = HostPathFromEngine(path);
+  std::string hostPath = mounts_.HostPath(path);
   int flags = O_CLOEXEC;
   if (mode == FileMode::CreateAlways) {
     // Creating needs write access on the host even when only reading is asked.
@@ -131,7 +141,7 @@ void PosixFileSystem::CloseFile(FileHandle* file) {
 }
 
 bool PosixFileSystem::DeleteFile(const std::string& path) {
-  std::string hostPath = HostPathFromEngine(path);
+  std::string hostPath = mounts_.HostPath(path);
   struct stat st;
   if (::stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return Fail(EISDIR);
   if (::unlink(hostPath.c_str()) != 0) return Fail(errno);
@@ -139,7 +149,7 @@ bool PosixFileSystem::DeleteFile(const std::string& path) {
 }
 
 bool PosixFileSystem::RenameFile(const std::string& from, const std::string& to) {
-  if (::rename(HostPathFromEngine(from).c_str(), HostPathFromEngine(to).c_str()) != 0) {
+  if (::rename(mounts_.HostPath(from).c_str(), mounts_.HostPath(to).c_str()) != 0) {
     return Fail(errno);
   }
   return true;
@@ -148,20 +158,53 @@ bool PosixFileSystem::RenameFile(const std::string& from, const std::string& to)
 bool PosixFileSystem::PathExists(const std::string& path) {
   if (path.empty()) return false;
   struct stat st;
-  return ::stat(HostPathFromEngine(path).c_str(), &st) == 0;
+  return ::stat(mounts_.HostPath(path).c_str(), &st) == 0;
 }
 
 bool PosixFileSystem::CreateFolder(const std::string& path) {
-  std::string hostPath = HostPathFromEngine(path);
+  std::string hostPath = mounts_.HostPath(path);
   while (hostPath.size() > 1 && hostPath.back() == '/') hostPath.pop_back();
   if (hostPath.empty()) return Fail(ENOENT);
+  // The engine makes a path level by level, but it cannot see the levels
+  // above a mount point: those are made here.
+  if (mounts_.IsMountPoint(path)) {
+    for (size_t i = 1; i < hostPath.size(); ++i) {
+      if (hostPath[i] == '/') ::mkdir(hostPath.substr(0, i).c_str(), 0777);
+    }
+  }
   if (::mkdir(hostPath.c_str(), 0777) != 0) return Fail(errno);
   return true;
 }
 
+bool PosixFileSystem::FolderExists(const std::string& path) {
+  if (path.empty()) return false;
+  struct stat st;
+  return ::stat(mounts_.HostPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool PosixFileSystem::FlushFile(FileHandle* file) {
+  if (!file || file->fd < 0) return Fail(EBADF);
+  if (Synchronise(file->fd)) return true;
+  return Fail(errno);
+}
+
+bool PosixFileSystem::FlushFolder(const std::string& path) {
+  std::string hostPath = mounts_.HostPath(path);
+  if (hostPath.empty()) return Fail(ENOENT);
+  int fd;
+  do {
+    fd = ::open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return Fail(errno);
+  bool synced = Synchronise(fd);
+  int code = errno;
+  ::close(fd);
+  return synced ? true : Fail(code);
+}
+
 std::vector<std::string> PosixFileSystem::ListFolder(const std::string& path) {
   std::vector<std::string> names;
-  std::string hostPath = HostPathFromEngine(path);
+  std::string hostPath = mounts_.HostPath(path);
   if (hostPath.empty()) hostPath = ".";
   DIR* dir = ::opendir(hostPath.c_str());
   if (!dir) {

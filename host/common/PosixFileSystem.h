@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/common/FolderMounts.h"
 #include "host/host.h"
 
 namespace host {
@@ -30,12 +31,22 @@ class PosixFileSystem {
   bool RenameFile(const std::string& from, const std::string& to);
   bool PathExists(const std::string& path);
   bool CreateFolder(const std::string& path);
+  bool FolderExists(const std::string& path);
+  bool FlushFile(FileHandle* file);
+  bool FlushFolder(const std::string& path);
   // Sorted, so that every run sees the same order.
   std::vector<std::string> ListFolder(const std::string& path);
 
   // Per thread, like the system's own last-error code; only failures set it.
   static int LastError();
   static void SetLastError(int code);
+
+  // The folders shown to the engine under a path of their own; every call
+  // above maps its engine paths through them. Set up before the engine runs.
+  FolderMounts& Mounts() { return mounts_; }
+
+ private:
+  FolderMounts mounts_;
 };
 
 // The running executable's host path ("/opt/brastle/brastle"), empty when

@@ -1,7 +1,6 @@
 #include "host/common/RegistryStandIn.h"
 
 #include "host/common/EnginePath.h"
-#include "host/common/Windows1252.h"
 
 namespace host {
 namespace {
@@ -28,14 +27,11 @@ bool IsSaveDirValue(const std::string& key, const std::string& valueName) {
   return EqualsIgnoringCase(k, kSaveDirKey) && EqualsIgnoringCase(valueName, kSaveDirValue);
 }
 
-std::u16string SaveDirAnswer(const std::string& hostFolder) {
-  if (hostFolder.empty()) return std::u16string();
+std::string SaveDirHostFolder(const std::string& hostFolder) {
+  if (hostFolder.empty()) return std::string();
   std::string folder = AbsoluteHostPath(hostFolder);
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  for (char& c : folder) {
-    if (c == '/') c = '\\';
-  }
-  return Utf16FromUtf8(folder);
+  return folder;
 }
 
 }  // namespace host

@@ -3,6 +3,7 @@
 // value is absent.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace host {
@@ -13,9 +14,13 @@ extern const char kSaveDirValue[];
 // Keys and value names compare without regard to case, as the registry's do.
 bool IsSaveDirValue(const std::string& key, const std::string& valueName);
 
-// The save folder in engine form without a trailing separator
-// ("/home/me/.local/share/brastle/" -> "\home\me\.local\share\brastle"),
-// absolute against the working folder. Empty for an empty folder.
-std::u16string SaveDirAnswer(const std::string& hostFolder);
+// The program reads string values into a 260-byte buffer: 129 UTF-16 units
+// and the terminator.
+constexpr size_t kRegistryStringLimit = 129;
+
+// The save folder made absolute against the working folder, without a
+// trailing separator ("me/saves/" -> "/cwd/me/saves"). Empty for an empty
+// folder. The registry answers it in the form FolderMounts presents.
+std::string SaveDirHostFolder(const std::string& hostFolder);
 
 }  // namespace host

@@ -35,6 +35,7 @@ HostSettings DefaultSettings() { return HostSettings(); }
 HeadlessHost::HeadlessHost() : HeadlessHost(DefaultSettings()) {
   autoPlay_ = false;
   echoBoxes_ = false;
+  echoProblems_ = false;
 }
 
 HeadlessHost::HeadlessHost(const HostSettings& settings)
@@ -44,11 +45,12 @@ HeadlessHost::HeadlessHost(const HostSettings& settings)
     screenHeight_ = settings.screenHeight;
   }
   orientation_ = settings.orientation;
-  if (!settings.saveDir.empty()) {
-    registry_[{Lower(kSaveDirKey), Lower(kSaveDirValue)}] = SaveDirAnswer(settings.saveDir);
+  if (!saveDirValue_.empty()) {
+    registry_[{Lower(kSaveDirKey), Lower(kSaveDirValue)}] = saveDirValue_;
   }
   autoPlay_ = true;
   echoBoxes_ = true;
+  echoProblems_ = true;
   traceEvents_ = settings.traceEvents;
   AllocateFrameBuffer();
   ResizeWindowPicture();
@@ -414,7 +416,7 @@ WindowBitmap* HeadlessHost::CreateWindowBitmap(int width, int height) {
   auto* bitmap = new WindowBitmap;
   bitmap->width = width;
   bitmap->height = height;
-  bitmap->pixels = new uint16_t[static_cast<size_t>(width) * height]();
+  if (!pixelsWithheld_) bitmap->pixels = new uint16_t[static_cast<size_t>(width) * height]();
   ++liveBitmaps_;
   return bitmap;
 }
@@ -607,6 +609,7 @@ int HeadlessHost::FileCallCount(FileOp op) const {
 
 bool HeadlessHost::Faulted(FileOp op, const std::string& path) {
   ++fileCalls_[op];
+  if (recordFileCalls_) fileCallLog_.push_back({op, path});
   auto it = failNext_.find(op);
   if (it != failNext_.end() && it->second.count > 0) {
     --it->second.count;
@@ -652,6 +655,17 @@ int64_t HeadlessHost::GetFileSize(FileHandle* file) {
   return DesktopSystem::GetFileSize(file);
 }
 
+bool HeadlessHost::FlushFile(FileHandle* file) {
+  if (Faulted(FileOp::Flush, file ? file->path : std::string())) return false;
+  return DesktopSystem::FlushFile(file);
+}
+
+void HeadlessHost::CloseFile(FileHandle* file) {
+  ++fileCalls_[FileOp::Close];
+  if (recordFileCalls_) fileCallLog_.push_back({FileOp::Close, file ? file->path : std::string()});
+  DesktopSystem::CloseFile(file);
+}
+
 bool HeadlessHost::DeleteFile(const std::string& path) {
   if (Faulted(FileOp::Delete, path)) return false;
   return DesktopSystem::DeleteFile(path);
@@ -662,9 +676,21 @@ bool HeadlessHost::RenameFile(const std::string& from, const std::string& to) {
   return DesktopSystem::RenameFile(from, to);
 }
 
+bool HeadlessHost::FlushFolder(const std::string& path) {
+  if (Faulted(FileOp::FlushFolder, path)) return false;
+  return DesktopSystem::FlushFolder(path);
+}
+
 bool HeadlessHost::CreateFolder(const std::string& path) {
   if (Faulted(FileOp::CreateFolder, path)) return false;
   return DesktopSystem::CreateFolder(path);
+}
+
+// ---------------------------------------------------------------- problems
+
+void HeadlessHost::ReportProblem(const std::string& text, const std::string& path) {
+  problems_.push_back(ProblemLine(text, path));
+  if (echoProblems_) std::fprintf(stderr, "%s\n", problems_.back().c_str());
 }
 
 }  // namespace host

@@ -125,6 +125,8 @@ class HeadlessHost : public DesktopSystem {
   FrameBufferLayout GetFrameBufferLayout() const { return layout_; }
   void SetRawFrameBufferAvailable(bool available) { rawAvailable_ = available; }
   void SetWindowBitmapsFail(bool fail) { bitmapsFail_ = fail; }
+  // Window bitmaps are made, but their pixels are not lent (null).
+  void SetWindowBitmapPixelsWithheld(bool withheld) { pixelsWithheld_ = withheld; }
 
   // The frame buffer's pixels read through its strides.
   Picture ReadFrameBuffer() const;
@@ -156,8 +158,21 @@ class HeadlessHost : public DesktopSystem {
   void SetFilePredicate(std::function<bool(FileOp op, const std::string& path)> predicate,
                         int error = EIO);
   void ClearFileFaults();
-  // Calls of op so far, failed ones included.
+  // Calls of op so far, failed ones included. Close is counted but never fails.
   int FileCallCount(FileOp op) const;
+  // With recording on, every file call from then on, failed ones included, in
+  // order, with the path the fault predicate sees (FlushFolder: the folder).
+  struct FileCall {
+    FileOp op;
+    std::string path;
+  };
+  void RecordFileCalls(bool on) { recordFileCalls_ = on; }
+  const std::vector<FileCall>& FileCalls() const { return fileCallLog_; }
+
+  // ------------------------------------------------------------ test API: problems
+  // ReportProblem's lines as the desktop prints them, in order; echoed to
+  // stderr when the host was made from settings.
+  const std::vector<std::string>& Problems() const { return problems_; }
 
   // ------------------------------------------------------------ test API: device
   void SetOsVersion(int major, int minor) { osMajor_ = major; osMinor_ = minor; }
@@ -178,7 +193,7 @@ class HeadlessHost : public DesktopSystem {
   void SetConfigXmlFails(bool fails) { configFails_ = fails; }
   const std::vector<std::pair<uint32_t, bool>>& SystemKeys() const { return systemKeys_; }
   int KeepAwakeCount() const { return keepAwakes_; }
-  void SetProgramPath(const std::string& hostPath) { programPath_ = hostPath; }
+  void SetProgramPath(const std::string& hostPath) { SetProgramHostPath(hostPath); }
 
   // ------------------------------------------------------------ test API: power
   void QueuePowerNotice(const PowerNotice& notice) { power_.Push(notice); }
@@ -246,9 +261,13 @@ class HeadlessHost : public DesktopSystem {
   bool WriteFile(FileHandle* file, const void* buffer, uint32_t n, uint32_t& written) override;
   int64_t SeekFile(FileHandle* file, int64_t offset, SeekOrigin origin) override;
   int64_t GetFileSize(FileHandle* file) override;
+  bool FlushFile(FileHandle* file) override;
+  void CloseFile(FileHandle* file) override;
   bool DeleteFile(const std::string& path) override;
   bool RenameFile(const std::string& from, const std::string& to) override;
+  bool FlushFolder(const std::string& path) override;
   bool CreateFolder(const std::string& path) override;
+  void ReportProblem(const std::string& text, const std::string& path) override;
 
  private:
   friend class HeadlessWaveOut;
@@ -301,6 +320,7 @@ class HeadlessHost : public DesktopSystem {
   size_t frameOrigin_ = 0;  // byte offset of pixel (0, 0) in frameStorage_
   bool rawAvailable_ = true;
   bool bitmapsFail_ = false;
+  bool pixelsWithheld_ = false;
   Picture window_;
   Output lastOutput_ = Output::FrameBuffer;
   PaintRecord lastPaint_;
@@ -322,6 +342,10 @@ class HeadlessHost : public DesktopSystem {
   std::function<bool(FileOp, const std::string&)> filePredicate_;
   int predicateError_ = EIO;
   std::map<FileOp, int> fileCalls_;
+  bool recordFileCalls_ = false;
+  std::vector<FileCall> fileCallLog_;
+  std::vector<std::string> problems_;
+  bool echoProblems_ = false;
 
   // device
   bool orientationApi_ = true;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/framework/EngineOptions.h"
@@ -250,7 +251,7 @@ TEST_F(OptionsTest, WriteBlocksFailsWhenTheBufferIsFull) {
 // a save that fails on the way leaves the previous options whole.
 TEST_F(OptionsTest, FailedSaveKeepsThePreviousFile) {
   const Bytes previous = ValidFile();
-  for (host::FileOp op : {host::FileOp::Write, host::FileOp::Rename}) {
+  for (host::FileOp op : {host::FileOp::Write, host::FileOp::Flush, host::FileOp::Rename}) {
     OptionsApp<BlockOptions> app;
     ASSERT_TRUE(app.LoadOptions());
     app.options->effectsVolume = 77;
@@ -268,6 +269,39 @@ TEST_F(OptionsTest, FailedSaveKeepsThePreviousFile) {
   Bytes replaced = ReadFile();
   ASSERT_EQ(replaced.size(), previous.size());
   EXPECT_EQ(LoadLe32(&replaced[8]), 77u);
+}
+
+// A power loss must find either the old file or the whole new one: the bytes
+// reach the storage before the rename, and the rename before the save ends.
+TEST_F(OptionsTest, SaveFlushesTheFileBeforeTheRenameAndTheFolderAfter) {
+  TestApp app;
+  ASSERT_TRUE(app.LoadOptions());
+  const std::string folder = EnginePath(dir_ / "save");
+  ASSERT_EQ(std::string(app.GetSaveFolder().CStr()), folder + "\\");
+  host_->RecordFileCalls(true);
+  ASSERT_TRUE(app.SaveOptions());
+  std::vector<std::pair<host::FileOp, std::string>> calls;
+  for (const auto& call : host_->FileCalls()) calls.emplace_back(call.op, call.path);
+  const std::string temporary = folder + "\\global.opt.tmp";
+  EXPECT_EQ(calls, (std::vector<std::pair<host::FileOp, std::string>>{
+                       {host::FileOp::Open, temporary},
+                       {host::FileOp::Write, temporary},
+                       {host::FileOp::Flush, temporary},
+                       {host::FileOp::Close, temporary},
+                       {host::FileOp::Rename, temporary},
+                       {host::FileOp::FlushFolder, folder}}));
+}
+
+TEST_F(OptionsTest, AFolderThatCannotBeFlushedStillHoldsTheSave) {
+  TestApp app;
+  ASSERT_TRUE(app.LoadOptions());
+  app.options->effectsVolume = 61;
+  host_->FailNext(host::FileOp::FlushFolder, 1);
+  EXPECT_TRUE(app.SaveOptions());
+  EXPECT_EQ(host_->FileCallCount(host::FileOp::FlushFolder), 1);
+  Bytes saved = ReadFile();
+  ASSERT_GE(saved.size(), 12u);
+  EXPECT_EQ(LoadLe32(&saved[8]), 61u);
 }
 
 TEST_F(OptionsTest, SaveWithoutOptionsFails) {

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "tests/app/AppFixture.h"
@@ -121,6 +122,96 @@ TEST_F(SaveFolderTest, UnmappableCharacterFallsBack) {
   host_->SetRegistryValue(kTestRegistryKey, kTestRegistryValue, value);
   TestApp app;
   EXPECT_EQ(LookUp(app), ProgramFolder());
+}
+
+// Each way the save folder can fail to serve is said once, with its reason,
+// and the program folder takes the saves.
+class UnusableSaveFolders;
+
+struct UnusableCase {
+  const char* name;
+  void (*set)(UnusableSaveFolders& test);
+  const char* reason;
+};
+void PrintTo(const UnusableCase& c, std::ostream* out) { *out << c.name; }
+
+class UnusableSaveFolders : public SaveFolderTest,
+                            public ::testing::WithParamInterface<UnusableCase> {
+ public:
+  void MakeFile(const char* name) {
+    std::FILE* file = std::fopen((dir_ / name).string().c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+  }
+  void SetValue(const std::string& value) { SetSaveDir(value); }
+  void SetWideValue(const std::u16string& value) {
+    host_->SetRegistryValue(kTestRegistryKey, kTestRegistryValue, value);
+  }
+  std::string Under(const std::string& relative) { return Folder(relative); }
+};
+
+TEST_P(UnusableSaveFolders, AreReportedOnceAndTheProgramFolderServes) {
+  const UnusableCase& c = GetParam();
+  c.set(*this);
+  TestApp app;
+  EXPECT_EQ(LookUp(app), ProgramFolder());
+  EXPECT_EQ(LookUp(app), ProgramFolder());
+  ASSERT_EQ(host_->Problems().size(), 1u);
+  const std::string& line = host_->Problems()[0];
+  EXPECT_NE(line.find(std::string("no usable save folder (") + c.reason + ")"), std::string::npos)
+      << line;
+  EXPECT_NE(line.find("the program folder is used instead"), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, UnusableSaveFolders,
+    ::testing::Values(
+        UnusableCase{"NoValue", [](UnusableSaveFolders&) {}, "none is set"},
+        UnusableCase{"ARegularFile",
+                     [](UnusableSaveFolders& t) {
+                       t.MakeFile("opts");
+                       t.SetValue(t.Under("opts"));
+                     },
+                     "not a folder"},
+        UnusableCase{"BelowARegularFile",
+                     [](UnusableSaveFolders& t) {
+                       t.MakeFile("opts");
+                       t.SetValue(t.Under("opts/sub"));
+                     },
+                     "it cannot be created"},
+        UnusableCase{"Relative", [](UnusableSaveFolders& t) { t.SetValue("saves"); },
+                     "not an absolute folder path"},
+        UnusableCase{"Unmappable",
+                     [](UnusableSaveFolders& t) { t.SetWideValue(u"\\saves\\\u4e2d"); },
+                     "the path has characters outside Windows-1252"},
+        UnusableCase{"TooLong",
+                     [](UnusableSaveFolders& t) { t.SetValue("\\" + std::string(200, 'x')); },
+                     "the path is too long"}),
+    [](const ::testing::TestParamInfo<UnusableCase>& info) { return info.param.name; });
+
+TEST_F(SaveFolderTest, AUsableFolderIsNoProblem) {
+  SetSaveDir(Folder("saves"));
+  TestApp app;
+  EXPECT_EQ(LookUp(app), Folder("saves") + "\\");
+  EXPECT_TRUE(host_->Problems().empty());
+}
+
+TEST_F(SaveFolderTest, ARegularFileNamedAsTheFolderLeavesItAlone) {
+  {
+    std::FILE* file = std::fopen((dir_ / "opts").string().c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("keep", file);
+    std::fclose(file);
+  }
+  SetSaveDir(Folder("opts"));
+  TestApp app;
+  ASSERT_TRUE(app.LoadOptions());
+  ASSERT_TRUE(app.SaveOptions());
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "global.opt"));  // saved in the program folder
+  EXPECT_EQ(fs::file_size(dir_ / "opts"), 4u);
+  ASSERT_EQ(host_->Problems().size(), 1u);
+  EXPECT_NE(host_->Problems()[0].find((dir_ / "opts").string() + ": "), std::string::npos)
+      << host_->Problems()[0];
 }
 
 TEST_F(SaveFolderTest, FirstAnswerIsKeptForTheRun) {

@@ -144,6 +144,32 @@ TEST_F(PosixFileSystemTest, FoldersExistListAndDelete) {
   EXPECT_TRUE(files_.PathExists(folder_.Engine("Levels")));
 }
 
+TEST_F(PosixFileSystemTest, FolderExistsOnlyForFolders) {
+  WriteWhole(folder_.Host() + "/file", "x");
+  EXPECT_TRUE(files_.FolderExists(folder_.Engine()));
+  EXPECT_TRUE(files_.FolderExists(folder_.Engine() + "\\"));
+  EXPECT_TRUE(files_.PathExists(folder_.Engine("file")));
+  EXPECT_FALSE(files_.FolderExists(folder_.Engine("file")));
+  EXPECT_FALSE(files_.FolderExists(folder_.Engine("missing")));
+  EXPECT_FALSE(files_.FolderExists(""));
+}
+
+TEST_F(PosixFileSystemTest, FlushesFilesAndFolders) {
+  FileHandle* f = files_.OpenFile(folder_.Engine("f"), FileMode::CreateAlways, true);
+  ASSERT_NE(f, nullptr);
+  uint32_t n = 0;
+  ASSERT_TRUE(files_.WriteFile(f, "data", 4, n));
+  EXPECT_TRUE(files_.FlushFile(f));
+  files_.CloseFile(f);
+  EXPECT_TRUE(files_.FlushFolder(folder_.Engine()));
+  EXPECT_FALSE(files_.FlushFolder(folder_.Engine("missing")));
+  EXPECT_EQ(PosixFileSystem::LastError(), ENOENT);
+  EXPECT_FALSE(files_.FlushFolder(folder_.Engine("f")));  // a file is no folder
+  EXPECT_EQ(PosixFileSystem::LastError(), ENOTDIR);
+  EXPECT_FALSE(files_.FlushFile(nullptr));
+  EXPECT_EQ(PosixFileSystem::LastError(), EBADF);
+}
+
 TEST_F(PosixFileSystemTest, ClosedOrNullHandlesFail) {
   uint32_t n = 0;
   char b[4];

@@ -42,7 +42,8 @@ TEST_F(HeadlessFilesTest, EveryOperationCanFail) {
     const char* what;
   } cases[] = {{FileOp::Open, "open"},     {FileOp::Read, "read"},   {FileOp::Write, "write"},
                {FileOp::Seek, "seek"},     {FileOp::Size, "size"},   {FileOp::Delete, "delete"},
-               {FileOp::Rename, "rename"}, {FileOp::CreateFolder, "folder"}};
+               {FileOp::Rename, "rename"}, {FileOp::CreateFolder, "folder"},
+               {FileOp::Flush, "flush"},   {FileOp::FlushFolder, "flush folder"}};
   for (const Case& c : cases) {
     HeadlessHost h;
     h.FailNext(c.op, 1, EACCES);
@@ -64,6 +65,8 @@ TEST_F(HeadlessFilesTest, EveryOperationCanFail) {
           failed = !h.RenameFile(folder_.Engine("data.bin"), folder_.Engine("moved"));
           break;
         case FileOp::CreateFolder: failed = !h.CreateFolder(folder_.Engine("sub")); break;
+        case FileOp::Flush: failed = !h.FlushFile(f); break;
+        case FileOp::FlushFolder: failed = !h.FlushFolder(folder_.Engine()); break;
         default: break;
       }
       h.CloseFile(f);
@@ -98,6 +101,36 @@ TEST_F(HeadlessFilesTest, PredicateSeesTheOpenedPath) {
   EXPECT_TRUE(host_.ReadFile(data, b, 3, n));
   host_.CloseFile(data);
   host_.CloseFile(other);
+}
+
+TEST_F(HeadlessFilesTest, RecordsFileCallsInOrderOnlyWhenAsked) {
+  auto touch = [&] {
+    host::FileHandle* f = host_.OpenFile(folder_.Engine("new"), FileMode::CreateAlways, true);
+    ASSERT_NE(f, nullptr);
+    uint32_t n = 0;
+    host_.WriteFile(f, "ab", 2, n);
+    host_.FlushFile(f);
+    host_.CloseFile(f);
+    host_.RenameFile(folder_.Engine("new"), folder_.Engine("data.bin"));
+    host_.FlushFolder(folder_.Engine());
+  };
+  touch();
+  EXPECT_TRUE(host_.FileCalls().empty());
+  EXPECT_EQ(host_.FileCallCount(FileOp::Flush), 1);
+  EXPECT_EQ(host_.FileCallCount(FileOp::Close), 1);
+
+  host_.RecordFileCalls(true);
+  host_.FailNext(FileOp::Flush, 1);
+  touch();
+  const std::vector<HeadlessHost::FileCall>& calls = host_.FileCalls();
+  std::vector<FileOp> ops;
+  for (const auto& call : calls) ops.push_back(call.op);
+  EXPECT_EQ(ops, (std::vector<FileOp>{FileOp::Open, FileOp::Write, FileOp::Flush, FileOp::Close,
+                                      FileOp::Rename, FileOp::FlushFolder}));
+  ASSERT_EQ(calls.size(), 6u);
+  EXPECT_EQ(calls[2].path, folder_.Engine("new"));  // the failed flush is recorded too
+  EXPECT_EQ(calls[3].path, folder_.Engine("new"));
+  EXPECT_EQ(calls[5].path, folder_.Engine());
 }
 
 }  // namespace

@@ -169,11 +169,15 @@ TEST(KeyClickStoreTest, HeadlessStoreFollowsTheSetting) {
 
 // ---------------------------------------------------------------- registry
 
-TEST(RegistryStandInTest, SaveDirInEngineForm) {
-  EXPECT_EQ(host::SaveDirAnswer("/home/me/.local/share/brastle/"),
-            u"\\home\\me\\.local\\share\\brastle");
-  EXPECT_EQ(host::SaveDirAnswer("/srv/saves"), u"\\srv\\saves");
-  EXPECT_EQ(host::SaveDirAnswer(""), u"");
+TEST(RegistryStandInTest, SaveDirFolderAndValueName) {
+  EXPECT_EQ(host::SaveDirHostFolder("/home/me/.local/share/brastle/"),
+            "/home/me/.local/share/brastle");
+  EXPECT_EQ(host::SaveDirHostFolder("/srv/saves"), "/srv/saves");
+  EXPECT_EQ(host::SaveDirHostFolder(""), "");
+  std::string relative = host::SaveDirHostFolder("saves//");
+  ASSERT_FALSE(relative.empty());
+  EXPECT_EQ(relative.front(), '/');
+  EXPECT_EQ(relative.substr(relative.size() - 6), "/saves");
   EXPECT_TRUE(host::IsSaveDirValue("SOFTWARE\\Apps\\Quillory Brastle", "SaveDir"));
   EXPECT_TRUE(host::IsSaveDirValue("software\\apps\\quillory brastle\\", "savedir"));
   EXPECT_FALSE(host::IsSaveDirValue("SOFTWARE\\Apps\\Other", "SaveDir"));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -51,7 +52,12 @@ inline Extracted ExtractByName(PakArchive& archive, const char* name) {
   out.find = archive.Find(name, &index);
   if (out.find != kPakDone) return out;
   int32_t size = 0;
-  if (archive.GetEntrySize(index, &size) != kPakDone) return out;
+  // A refused size fails the member as a failed extraction would.
+  const PakResult sized = archive.GetEntrySize(index, &size);
+  if (sized != kPakDone) {
+    out.extract = sized;
+    return out;
+  }
   // One guard byte past the end catches a write beyond the member's size.
   std::vector<uint8_t> buffer(static_cast<size_t>(size) + 1, 0xA5);
   out.extract = archive.Extract(index, buffer.data());
@@ -68,4 +74,36 @@ inline void Put16At(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
 
 inline void Put32At(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// The sizes of the EngineAlloc requests that an action makes, seen without
+// granting any: the action runs again and again with the first, second, ...
+// request failed, and each failure reports its size. A request of gigabytes
+// is therefore noted, never made.
+inline std::vector<long>& ReportedAllocSizes() {
+  static std::vector<long> sizes;
+  return sizes;
+}
+
+inline void NoteAllocFailure(const char* text) {
+  long size = 0;
+  if (std::sscanf(text, "Malloc failed: %ld bytes", &size) == 1) {
+    ReportedAllocSizes().push_back(size);
+  }
+}
+
+template <typename Action>
+std::vector<long> EngineAllocSizesOf(Action action, int maxRequests = 64) {
+  ReportedAllocSizes().clear();
+  SetAllocFailureReporter(&NoteAllocFailure);
+  for (int n = 1; n <= maxRequests; ++n) {
+    const size_t before = ReportedAllocSizes().size();
+    FailEngineAllocNumber(n);
+    action();
+    FailEngineAllocNumber(0);
+    // Fewer than n requests: all of them have been seen.
+    if (ReportedAllocSizes().size() == before) break;
+  }
+  SetAllocFailureReporter(nullptr);
+  return ReportedAllocSizes();
 }

@@ -225,6 +225,23 @@ TEST_F(ArchiveLookupTest, ABrokenMemberInTheMainArchiveIsNotLookedUpFurther) {
   EXPECT_FALSE(file.IsOpen());  // the old buffer is gone as well
 }
 
+TEST_F(ArchiveLookupTest, AClaimTheArchiveCannotBackIsNeverAllocated) {
+  // About 120 bytes, one member claiming nearly 2 GB from three packed bytes.
+  ZipWriter zip;
+  zip.AddRaw("big.bin", ZipWriter::kDeflated, ZipWriter::Deflate(BytesOf("x")), 0x7FFFFF00u, 0);
+  zip.AddDeflated("small.txt", std::string("main:small.txt"));
+  auto* main = new PakArchive(&app_);
+  ASSERT_EQ(main->OpenFromFile(NewMemoryFileWith(zip.Finish()), "\\game\\main.pak"), kPakDone);
+  app_.mainArchive = main;
+  const std::vector<long> sizes = EngineAllocSizesOf([&] { OpenMember("big.bin"); });
+  for (long size : sizes) EXPECT_LT(size, 4096) << "asked for a claim the archive cannot back";
+  EXPECT_EQ(OpenMember("big.bin"), "-");
+  EXPECT_EQ(OpenMember("small.txt"), "main:small.txt");
+  MemoryFile file;
+  EXPECT_EQ(file.OpenMember(main, 0), kPakBadData);
+  EXPECT_FALSE(file.IsOpen());
+}
+
 TEST_F(ArchiveLookupTest, ReopeningReplacesTheBuffer) {
   app_.mainArchive = MakeArchive("main", {"a.txt", "bb.txt"});
   MemoryFile file;

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/io/LittleEndian.h"
 #include "tests/io/ArchiveFixtures.h"
 #include "tools/pakgen/ZipWriter.h"
 
@@ -44,6 +46,7 @@ std::vector<uint8_t> TwoMembers(ZipWriter::Layout* layout = nullptr) {
 }
 
 // Offsets inside the central header, local header and end record.
+constexpr size_t kCentralCompressed = 20;
 constexpr size_t kCentralUncompressed = 24;
 constexpr size_t kCentralNameLength = 28;
 constexpr size_t kCentralExtraLength = 30;
@@ -191,27 +194,71 @@ const std::vector<ArchiveCase>& Cases() {
          });
        },
        kPakBadData, {}},
+      // Implausible member claims fail their member only.
       {"a local-header offset inside the directory",
        [] {
          return Patched([](auto& b, auto& l) {
            Put32At(b, l.centralHeaders[0] + kCentralLocalOffset, l.centralStart);
          });
        },
-       kPakBadData, {}},
+       kPakDone,
+       {{"Settings\\readme.txt", kPakDone, kPakBadData, {}},
+        {"Data\\pattern.bin", kPakDone, kPakDone, Pattern(5000)}}},
       {"a local-header offset far beyond the file",
        [] {
          return Patched([](auto& b, auto& l) {
            Put32At(b, l.centralHeaders[0] + kCentralLocalOffset, 0xFFFFFFF0u);
          });
        },
-       kPakBadData, {}},
+       kPakDone,
+       {{"Settings\\readme.txt", kPakDone, kPakBadData, {}},
+        {"Data\\pattern.bin", kPakDone, kPakDone, Pattern(5000)}}},
+      {"a local header too close to the directory for its packed size",
+       [] {
+         return Patched([](auto& b, auto& l) {
+           Put32At(b, l.centralHeaders[1] + kCentralLocalOffset, l.centralStart - 30);
+         });
+       },
+       kPakDone,
+       {{"Data\\pattern.bin", kPakDone, kPakBadData, {}},
+        {"Settings\\readme.txt", kPakDone, kPakDone, BytesOf(kText)}}},
       {"a member size no buffer can hold",
        [] {
          return Patched([](auto& b, auto& l) {
            Put32At(b, l.centralHeaders[1] + kCentralUncompressed, 0x80000000u);
          });
        },
-       kPakBadData, {}},
+       kPakDone,
+       {{"Data\\pattern.bin", kPakDone, kPakBadData, {}},
+        {"Settings\\readme.txt", kPakDone, kPakDone, BytesOf(kText)}}},
+      {"a deflated member claiming 2 GB from a few packed bytes",
+       [] {
+         ZipWriter zip;
+         zip.AddRaw("big.bin", ZipWriter::kDeflated, ZipWriter::Deflate(BytesOf("x")),
+                    0x7FFFFF00u, 0);
+         zip.AddStored("plain.txt", kText);
+         return zip.Finish();
+       },
+       kPakDone,
+       {{"big.bin", kPakDone, kPakBadData, {}},
+        {"plain.txt", kPakDone, kPakDone, BytesOf(kText)}}},
+      {"a stored member claiming more than its packed bytes",
+       [] {
+         return Patched([](auto& b, auto& l) {
+           Put32At(b, l.centralHeaders[0] + kCentralUncompressed, kText.size() + 1);
+         });
+       },
+       kPakDone, {{"Settings\\readme.txt", kPakDone, kPakBadData, {}}}},
+      {"a packed size running into the directory",
+       [] {
+         return Patched([](auto& b, auto& l) {
+           Put32At(b, l.centralHeaders[1] + kCentralCompressed,
+                   l.centralStart - l.localHeaders[1]);
+         });
+       },
+       kPakDone,
+       {{"Data\\pattern.bin", kPakDone, kPakBadData, {}},
+        {"Settings\\readme.txt", kPakDone, kPakDone, BytesOf(kText)}}},
       {"a bad local-header signature",
        [] { return Patched([](auto& b, auto& l) { b[l.localHeaders[0] + 2] = 0; }); }, kPakDone,
        {{"Settings\\readme.txt", kPakDone, kPakBadData, {}},
@@ -242,8 +289,11 @@ const std::vector<ArchiveCase>& Cases() {
          ZipWriter zip;
          zip.AddStored("last.txt", kText);
          std::vector<uint8_t> bytes = zip.Finish();
-         const uint32_t size = static_cast<uint32_t>(kText.size()) + 20;
+         // All three sizes agree and the directory's fit before it (the local
+         // name is counted as room); the data cannot.
+         const uint32_t size = static_cast<uint32_t>(kText.size() + std::strlen("last.txt"));
          Put32At(bytes, zip.GetLayout().localHeaders[0] + kLocalCompressedSize, size);
+         Put32At(bytes, zip.GetLayout().centralHeaders[0] + kCentralCompressed, size);
          Put32At(bytes, zip.GetLayout().centralHeaders[0] + kCentralUncompressed, size);
          return bytes;
        },
@@ -286,6 +336,37 @@ TEST(PakArchive, ArchiveTable) {
       int32_t count = -1;
       EXPECT_EQ(opened.archive->GetCount(&count), kPakNoCount);
     }
+  }
+}
+
+// A deflated member's claim may reach 1032 times its packed size, the most
+// deflate can give; the best real compression comes close to it.
+TEST(PakArchive, DeflatedClaimsAreBoundedByWhatDeflateCanGive) {
+  const std::vector<uint8_t> zeros(4 << 20, 0);
+  ZipWriter zip;
+  zip.AddDeflated("zeros.bin", zeros);
+  std::vector<uint8_t> bytes = zip.Finish();
+  const size_t claim = zip.GetLayout().centralHeaders[0] + kCentralUncompressed;
+  const uint32_t packed = LoadLe32(bytes.data() + zip.GetLayout().centralHeaders[0] + kCentralCompressed);
+  ASSERT_GT(zeros.size(), packed * 1000u);
+
+  OpenedArchive opened = OpenArchiveBytes(bytes);
+  ASSERT_EQ(opened.result, kPakDone);
+  Extracted got = ExtractByName(*opened.archive, "zeros.bin");
+  EXPECT_EQ(got.extract, kPakDone);
+  EXPECT_EQ(got.bytes, zeros);
+
+  const struct {
+    uint32_t claim;
+    PakResult size;
+  } rows[] = {{packed * 1032, kPakDone}, {packed * 1032 + 1, kPakBadData}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.claim);
+    Put32At(bytes, claim, row.claim);
+    OpenedArchive patched = OpenArchiveBytes(bytes);
+    int32_t size = 0;
+    EXPECT_EQ(patched.archive->GetEntrySize(0, &size), row.size);
+    if (row.size == kPakDone) EXPECT_EQ(size, static_cast<int32_t>(row.claim));
   }
 }
 

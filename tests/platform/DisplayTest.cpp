@@ -327,3 +327,57 @@ TEST_F(DisplayTest, FrameBufferInfoShowsTheLayoutAndSizes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A host that makes window bitmaps but keeps their memory: set-up ends as
+// without a bitmap, the back buffer keeps its own pixels, and no frame
+// reaches the screen.
+TEST_F(DisplayTest, WindowBitmapWithoutLentPixelsEndsSetUpAndWritesNoFrame) {
+  host_->SetWindowBitmapPixelsWithheld(true);
+  EXPECT_FALSE(SetUp(240, 320));
+  ASSERT_EQ(host_->MessageTexts().size(), 1u);
+  EXPECT_EQ(host_->MessageTexts()[0], "Failed to create DIB buffer");
+  EXPECT_EQ(g_display.dib, nullptr);
+  EXPECT_EQ(host_->LiveWindowBitmaps(), 0);
+  EXPECT_FALSE(g_platform.displayReady);
+  ASSERT_NE(app_->backBuffer, nullptr);
+  EXPECT_NE(app_->backBuffer->Pixels(), nullptr);
+  EXPECT_FALSE(app_->backBuffer->PixelsBorrowed());
+  PaintDib();
+  PaintDibBorders();
+  EXPECT_EQ(host_->PaintCount(), 0);
+}
+
+// A border surface whose alpha plane does not fit the border bitmap refuses
+// to borrow it: set-up ends, and no surface is left pointing into the
+// destroyed bitmaps (the sanitizer build reports any read of them).
+class MisfitBorderApp : public BorderedApp {
+ public:
+  bool Initialise(int width, int height) override {
+    if (!BorderedApp::Initialise(width, height)) return false;
+    return borderSurfaceA && borderSurfaceA->Create(3, 2);
+  }
+};
+
+TEST_F(DisplayTest, BorderSurfaceRefusingTheBitmapEndsSetUpWithoutDanglingPixels) {
+  host_->SetScreenSize(240, 320);
+  app_ = new MisfitBorderApp();
+  g_platform.application = app_;
+  g_platform.mainWindow = true;
+  LoadDisplaySettingsApi();
+  EXPECT_FALSE(SetUpDisplay());
+  ASSERT_EQ(host_->MessageTexts().size(), 1u);
+  EXPECT_EQ(host_->MessageTexts()[0], "Failed to create DIB borders");
+  EXPECT_EQ(g_display.dib, nullptr);
+  EXPECT_EQ(host_->LiveWindowBitmaps(), 0);
+  for (Surface* s : {app_->backBuffer, app_->borderSurfaceA, app_->borderSurfaceB}) {
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(s->PixelsBorrowed());
+  }
+  // Whatever still runs reads only live memory.
+  PresentFrame();
+  PresentBorders();
+}
+
+}  // namespace

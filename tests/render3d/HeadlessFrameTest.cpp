@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 
@@ -35,7 +36,10 @@ Size BuildingSize(const std::string& name) {
 class HeadlessFrame : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / "brastle_render3d_frame";
+    // Tests of this folder (and other checkouts) run at the same time.
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("brastle_render3d_" + test + "_" + std::to_string(std::random_device{}()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     std::filesystem::copy_file(BRASTLE_DEMO_ARCHIVE, dir_ / "_game_wmsp.pak");

@@ -2,7 +2,9 @@
 // loaded as atlas frames.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -286,5 +288,66 @@ TEST_F(AtlasLoad, AForcedAtlasWithoutItsPictureFailsCleanly) {
   EXPECT_FALSE(set->Acquire());
   ExpectUnloaded(*set);
 }
+
+}  // namespace
+
+namespace {
+
+// The ramp's y at a pixel.
+int RampY(const Surface& s, int x, int y) {
+  return (static_cast<const uint16_t*>(s.Pixels())[y * s.BufferWidth() + x] >> 5) & 63;
+}
+
+struct GridCase {
+  const char* name;
+  int n;
+  int columns;
+};
+
+void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
+
+class ForcedAtlasGrid : public AtlasLoad, public ::testing::WithParamInterface<GridCase> {};
+
+// A forced atlas cuts the same cells as the strip loader, also when the last
+// row is short.
+TEST_P(ForcedAtlasGrid, CutsTheCellsOfTheOrdinaryStrip) {
+  const GridCase c = GetParam();
+  Use(kThreeRects);
+  ASSERT_TRUE(app_.manager.AddStrip("F", "sheet.png", nullptr, c.n, c.columns, 0, 0));
+  SpriteSet* set = app_.manager.Last();
+  set->forceAtlas = 1;
+
+  app_.atlasMode = 0;
+  ASSERT_TRUE(set->Acquire());
+  ASSERT_EQ(set->sourceSet, nullptr);
+  std::vector<std::array<int, 4>> strip;
+  for (int i = 0; i < set->frameCount; ++i) {
+    const Surface& f = *set->Frame(i);
+    strip.push_back({f.Width(), f.Height(), RampX(f, 0, 0), RampY(f, 0, 0)});
+  }
+  set->Release();
+  ExpectUnloaded(*set);
+
+  app_.atlasMode = 1;
+  ASSERT_TRUE(set->Acquire());
+  ASSERT_NE(set->sourceSet, nullptr);
+  ASSERT_EQ(set->frameCount, static_cast<int>(strip.size()));
+  for (int i = 0; i < set->frameCount; ++i) {
+    const Surface& f = *set->Frame(i);
+    EXPECT_EQ((std::array<int, 4>{f.Width(), f.Height(), RampX(f, 0, 0), RampY(f, 0, 0)}),
+              strip[i])
+        << "frame " << i;
+  }
+  set->Release();
+  ExpectUnloaded(*set);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, ForcedAtlasGrid,
+                         ::testing::Values(GridCase{"FiveInTwoColumns", 5, 2},
+                                           GridCase{"FourInTwoColumns", 4, 2},
+                                           GridCase{"SevenInThreeColumns", 7, 3},
+                                           GridCase{"TwoInThreeColumns", 2, 3},
+                                           GridCase{"ThreeInOneRow", 3, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

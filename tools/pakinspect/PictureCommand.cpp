@@ -14,6 +14,7 @@
 #include "engine/io/PakArchive.h"
 #include "host/common/EnginePath.h"
 #include "tools/pakgen/ImageWriters.h"
+#include "tools/pakinspect/ArchiveCommands.h"
 #include "tools/pakgen/ZipWriter.h"
 
 namespace {
@@ -108,9 +109,7 @@ int DecodePictureCommand(const char* archiveHostPath, const char* name, const ch
     const std::string path = host::EnginePathFromHost(host::AbsoluteHostPath(archiveHostPath));
     const PakResult result = archive->Open(path.c_str());
     if (result != kPakDone) {
-      std::fprintf(stderr, "pakinspect: open: PakResult %d (0x%08X)\n", result,
-                   static_cast<unsigned>(result));
-      return kExitFailure;
+      return ReportPakFailure("open", result);
     }
     std::string member = name;
     for (char& c : member) {
