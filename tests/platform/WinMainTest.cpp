@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "engine/platform/PowerWatch.h"
 #include "host/headless/HeadlessHost.h"
 #include "host/keys.h"
+#include "tests/support/GameAppSupport.h"
 #include "tools/pakgen/ZipWriter.h"
 
 namespace {
@@ -41,11 +43,7 @@ class WinMainTest : public ::testing::Test {
     fs::remove_all(folder_);
   }
 
-  void WriteArchive() {
-    ZipWriter zip;
-    zip.AddStored("Settings\\readme.txt", "Brastle test data\n");
-    ASSERT_TRUE(ZipWriter::WriteFile((folder_ / "_game_wmsp.pak").string(), zip.Finish()));
-  }
+  void WriteArchive() { ASSERT_TRUE(CopyDemoArchive(folder_)); }
 
   // Presses Back once the virtual clock has reached the time.
   void BackAt(uint32_t time) {
@@ -88,11 +86,37 @@ TEST_F(WinMainTest, SecondInstanceRaisesTheFirstAndExits) {
   EXPECT_EQ(host_->TimerEventCount(), 0u);
 }
 
-TEST_F(WinMainTest, MissingArchiveEndsStartUpWithoutFrames) {
-  EXPECT_EQ(Run(), 0);
+TEST_F(WinMainTest, MissingArchiveEndsStartUpWithAnErrorLine) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Run(), 1);
+  std::string error = testing::internal::GetCapturedStderr();
+  EXPECT_NE(error.find("start-up failed"), std::string::npos) << error;
+  EXPECT_NE(error.find("_game_wmsp.pak"), std::string::npos) << error;
+  EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
   EXPECT_EQ(host_->FlushCount(), 0);
   EXPECT_FALSE(host_->TimerActive(1));
-  EXPECT_TRUE(host_->MessageTexts().empty()) << "a failed start-up shows nothing of its own";
+  EXPECT_TRUE(host_->MessageTexts().empty()) << "a failed start-up shows no box of its own";
+}
+
+TEST_F(WinMainTest, AScreenWithoutALayoutEndsStartUpWithAnErrorLine) {
+  WriteArchive();
+  for (auto size : {std::pair<int, int>{176, 220}, {300, 300}}) {
+    host_->SetScreenSize(size.first, size.second);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run(), 1);
+    std::string error = testing::internal::GetCapturedStderr();
+    std::string wanted = std::to_string(size.first) + "x" + std::to_string(size.second);
+    EXPECT_NE(error.find(wanted), std::string::npos) << error;
+    ResetPlatformState();
+  }
+}
+
+TEST_F(WinMainTest, ASecondInstanceEndsQuietly) {
+  WriteArchive();
+  host_->SetExistingInstance(true);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(WinMainTest, KeyClickIsSwitchedOffAndPutBack) {

@@ -13,6 +13,7 @@
 #include "engine/graphics/Surface.h"
 #include "engine/io/MemoryFile.h"
 #include "game/core/GameApp.h"
+#include "tests/support/GameAppSupport.h"
 #include "game/core/Renderer3D.h"
 #include "host/headless/HeadlessHost.h"
 #include "tools/pakgen/DemoMeshes.h"
@@ -45,7 +46,7 @@ class HeadlessFrame : public ::testing::Test {
     std::filesystem::copy_file(BRASTLE_DEMO_ARCHIVE, dir_ / "_game_wmsp.pak");
     host_.SetProgramPath((dir_ / "brastle").string());
     host::Install(&host_);
-    game_ = std::make_unique<GameApp>();
+    game_ = MakeGameApp();
     ASSERT_TRUE(game_->LoadOptions());
     ASSERT_TRUE(game_->Initialise(480, 800));
     ASSERT_NE(game_->backBuffer, nullptr);

@@ -11,21 +11,15 @@
 #include "tests/sound/SoundFixture.h"
 #include "tools/oggmake/EffectTable.h"
 #include "tools/pakgen/DemoSounds.h"
-#include "tools/pakgen/ZipWriter.h"
+#include "tests/support/GameAppSupport.h"
 
 namespace {
 
 class StandInSoundTest : public SoundTest {
  protected:
   std::unique_ptr<GameApp> StartGame() {
-    ZipWriter zip;
-    for (const EffectEntry& entry : kEffectTable) {
-      zip.AddStored(std::string("Sounds\\WAV\\") + entry.name + ".ogg", ReadEffect(entry.name));
-    }
-    zip.AddDeflated("Sounds\\WAV\\menu.s3m", MakeMenuModule());
-    zip.AddDeflated("Sounds\\WAV\\theme01.s3m", MakeThemeModule(1));
-    EXPECT_TRUE(ZipWriter::WriteFile((dir_ / "_game_wmsp.pak").string(), zip.Finish()));
-    auto game = std::make_unique<GameApp>();
+    EXPECT_TRUE(CopyDemoArchive(dir_));
+    auto game = MakeGameApp();
     EXPECT_TRUE(game->LoadOptions());
     EXPECT_TRUE(game->Initialise(240, 320));
     return game;
