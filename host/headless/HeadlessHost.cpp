@@ -35,6 +35,7 @@ HostSettings DefaultSettings() { return HostSettings(); }
 HeadlessHost::HeadlessHost() : HeadlessHost(DefaultSettings()) {
   autoPlay_ = false;
   echoBoxes_ = false;
+  capture_.SetLimit(kTestCaptureSamples);
 }
 
 HeadlessHost::HeadlessHost(const HostSettings& settings)
@@ -554,12 +555,22 @@ void HeadlessHost::AutoPlay(uint32_t ms) { PlayAudioMs(ms); }
 
 std::vector<int16_t> HeadlessHost::AudioCapture() const {
   std::lock_guard<std::mutex> lock(captureMutex_);
-  return capture_;
+  return capture_.Samples();
+}
+
+void HeadlessHost::SetAudioCaptureLimit(size_t samples) {
+  std::lock_guard<std::mutex> lock(captureMutex_);
+  capture_.SetLimit(samples);
+}
+
+size_t HeadlessHost::AudioCaptureLimit() const {
+  std::lock_guard<std::mutex> lock(captureMutex_);
+  return capture_.Limit();
 }
 
 void HeadlessHost::ClearAudioCapture() {
   std::lock_guard<std::mutex> lock(captureMutex_);
-  capture_.clear();
+  capture_.Clear();
 }
 
 int HeadlessHost::OpenWaveOuts() const {
