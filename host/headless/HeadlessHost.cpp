@@ -79,7 +79,8 @@ void HeadlessHost::Sleep(uint32_t ms) {
     if (autoPlay_) owedAudioMs_.fetch_add(ms);
     return;
   }
-  std::this_thread::yield();
+  // On the virtual clock a yield costs nothing: the main loop yields after
+  // every event, and nothing there waits for the processor.
   MarkBusyYield();
 }
 
@@ -88,7 +89,9 @@ void HeadlessHost::MarkBusyYield() {
   if (yieldsSinceEvent_.fetch_add(1) + 1 < kYieldsPerMillisecond) return;
   yieldsSinceEvent_.store(0);
   // A program spinning on Sleep(0) waits for something: time passes, and the
-  // audio device goes on (a wait for its done notice ends).
+  // audio device goes on (a wait for its done notice ends). What it waits
+  // for may be another thread, which gets the processor here.
+  std::this_thread::yield();
   AdvanceTime(1);
 }
 
