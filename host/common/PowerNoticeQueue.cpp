@@ -1,5 +1,6 @@
 #include "host/common/PowerNoticeQueue.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace host {
@@ -20,9 +21,15 @@ PowerWait PowerNoticeQueue::Wait(int timeoutMs, PowerNotice& notice) {
   ++waiters_;
   const auto realDeadline = std::chrono::steady_clock::now() +
                             std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
-  const uint32_t start = clock_ ? clock_() : 0;
+  const bool virtualTimeout = clock_ && timeoutMs >= 0;
+  Deadline deadline{0, static_cast<uint32_t>(std::max(timeoutMs, 0)), false};
+  if (virtualTimeout) {
+    deadlines_.push_back(&deadline);
+    timedWaiters_.fetch_add(1);
+    deadline.start = clock_();
+  }
   PowerWait result = PowerWait::Timeout;
-  for (;;) {
+  for (bool woken = false;; woken = true) {
     if (stopped_) {
       result = PowerWait::Stopped;
       break;
@@ -34,22 +41,23 @@ PowerWait PowerNoticeQueue::Wait(int timeoutMs, PowerNotice& notice) {
       result = PowerWait::Notice;
       break;
     }
-    if (timeoutMs >= 0) {
-      if (clock_) {
-        if (clock_() - start >= static_cast<uint32_t>(timeoutMs)) break;
-      } else if (std::chrono::steady_clock::now() >= realDeadline) {
-        break;
-      }
+    if (virtualTimeout) {
+      if (Expired(deadline)) break;
+    } else if (timeoutMs >= 0 && std::chrono::steady_clock::now() >= realDeadline) {
+      break;
     }
+    if (woken) ++idleWakeups_;
     if (timeoutMs < 0 || clock_) {
       changed_.wait(lock);
     } else {
       changed_.wait_until(lock, realDeadline);
     }
   }
+  if (virtualTimeout) {
+    deadlines_.erase(std::find(deadlines_.begin(), deadlines_.end(), &deadline));
+    timedWaiters_.fetch_sub(1);
+  }
   --waiters_;
-  lock.unlock();
-  changed_.notify_all();  // Waiters() observers
   return result;
 }
 
@@ -67,8 +75,18 @@ void PowerNoticeQueue::Reset() {
 }
 
 void PowerNoticeQueue::ClockAdvanced() {
-  { std::lock_guard<std::mutex> lock(mutex_); }
-  changed_.notify_all();
+  if (!clock_ || timedWaiters_.load() == 0) return;
+  bool due = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (Deadline* d : deadlines_) {
+      if (!d->woken && Expired(*d)) {
+        d->woken = true;  // once: it may take a while to get the processor
+        due = true;
+      }
+    }
+  }
+  if (due) changed_.notify_all();
 }
 
 size_t PowerNoticeQueue::Pending() const {
@@ -79,6 +97,11 @@ size_t PowerNoticeQueue::Pending() const {
 uint64_t PowerNoticeQueue::Taken() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return taken_;
+}
+
+uint64_t PowerNoticeQueue::IdleWakeups() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return idleWakeups_;
 }
 
 int PowerNoticeQueue::Waiters() const {

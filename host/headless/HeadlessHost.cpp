@@ -36,6 +36,7 @@ HeadlessHost::HeadlessHost() : HeadlessHost(DefaultSettings()) {
   autoPlay_ = false;
   echoBoxes_ = false;
   echoProblems_ = false;
+  capture_.SetLimit(kTestCaptureSamples);
 }
 
 HeadlessHost::HeadlessHost(const HostSettings& settings)
@@ -80,7 +81,8 @@ void HeadlessHost::Sleep(uint32_t ms) {
     if (autoPlay_) owedAudioMs_.fetch_add(ms);
     return;
   }
-  std::this_thread::yield();
+  // On the virtual clock a yield costs nothing: the main loop yields after
+  // every event, and nothing there waits for the processor.
   MarkBusyYield();
 }
 
@@ -89,7 +91,9 @@ void HeadlessHost::MarkBusyYield() {
   if (yieldsSinceEvent_.fetch_add(1) + 1 < kYieldsPerMillisecond) return;
   yieldsSinceEvent_.store(0);
   // A program spinning on Sleep(0) waits for something: time passes, and the
-  // audio device goes on (a wait for its done notice ends).
+  // audio device goes on (a wait for its done notice ends). What it waits
+  // for may be another thread, which gets the processor here.
+  std::this_thread::yield();
   AdvanceTime(1);
 }
 
@@ -556,12 +560,22 @@ void HeadlessHost::AutoPlay(uint32_t ms) { PlayAudioMs(ms); }
 
 std::vector<int16_t> HeadlessHost::AudioCapture() const {
   std::lock_guard<std::mutex> lock(captureMutex_);
-  return capture_;
+  return capture_.Samples();
+}
+
+void HeadlessHost::SetAudioCaptureLimit(size_t samples) {
+  std::lock_guard<std::mutex> lock(captureMutex_);
+  capture_.SetLimit(samples);
+}
+
+size_t HeadlessHost::AudioCaptureLimit() const {
+  std::lock_guard<std::mutex> lock(captureMutex_);
+  return capture_.Limit();
 }
 
 void HeadlessHost::ClearAudioCapture() {
   std::lock_guard<std::mutex> lock(captureMutex_);
-  capture_.clear();
+  capture_.Clear();
 }
 
 int HeadlessHost::OpenWaveOuts() const {

@@ -7,7 +7,8 @@
 // Defaults of HeadlessHost(): a 240x320 screen with a matching raw frame
 // buffer, system 5.2, OEM text "Brastle Desktop", orientation 0 with the
 // orientation API, no registry values, no key-click parameters, one wave-out
-// device, power notifications available, audio played only by PlayAudio*.
+// device, power notifications available, audio played only by PlayAudio* and
+// captured up to kTestCaptureSamples.
 //
 // CreateMainWindow queues Create, Activate and FocusGained and invalidates the
 // window, as showing a window does on the device.
@@ -29,9 +30,14 @@
 #include "host/common/DesktopSystem.h"
 #include "host/common/HostSettings.h"
 #include "host/common/PowerNoticeQueue.h"
+#include "host/headless/SampleRing.h"
 #include "host/host.h"
 
 namespace host {
+
+// What HeadlessHost() captures of the audio: 2 MiB, over 20 s of the engine's
+// 22050 Hz mono.
+constexpr size_t kTestCaptureSamples = size_t{1} << 20;
 
 // The exit code of a run that stalled: no event, no timer, nothing from the driver.
 constexpr int kStallExitCode = 86;
@@ -212,9 +218,14 @@ class HeadlessHost : public DesktopSystem {
   // Auto-play: the devices play in step with the virtual clock (time slept by
   // the program is played at its next GetEvent, never inside Sleep).
   void SetAudioAutoPlay(bool on) { autoPlay_ = on; }
-  // Every sample played so far (interleaved when stereo; 8-bit as 16-bit).
+  // The samples played since the last clear, the newest AudioCaptureLimit of
+  // them (interleaved when stereo; 8-bit as 16-bit).
   std::vector<int16_t> AudioCapture() const;
   void ClearAudioCapture();
+  // How many samples the capture keeps: kTestCaptureSamples for HeadlessHost(),
+  // none for a host made from settings (a scripted run never reads them).
+  void SetAudioCaptureLimit(size_t samples);
+  size_t AudioCaptureLimit() const;
   int OpenWaveOuts() const;
   WaveOutFormat LastWaveOutFormat() const;
   // Buffers queued and not yet handed back, over every device.
@@ -370,7 +381,7 @@ class HeadlessHost : public DesktopSystem {
   mutable std::mutex audioMutex_;
   std::vector<HeadlessWaveOut*> devices_;
   mutable std::mutex captureMutex_;  // taken inside a device's own lock
-  std::vector<int16_t> capture_;
+  SampleRing capture_;
   WaveOutFormat lastFormat_;
 };
 

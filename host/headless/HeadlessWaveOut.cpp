@@ -68,8 +68,25 @@ size_t HeadlessWaveOut::FramesForMs(uint32_t ms) {
   return frames;
 }
 
-size_t HeadlessWaveOut::Play(size_t frames, std::vector<int16_t>& capture,
-                             std::mutex& captureMutex) {
+void HeadlessWaveOut::Capture(const Pending& head, uint32_t bytes, SampleRing& capture) const {
+  if (format_.bitsPerSample == 16) {
+    // The offset is a whole number of frames, hence of samples.
+    capture.Append(head.buffer->data + head.offset / 2, bytes / 2);
+    return;
+  }
+  const uint8_t* from = reinterpret_cast<const uint8_t*>(head.buffer->data) + head.offset;
+  int16_t chunk[256];
+  for (uint32_t at = 0; at < bytes;) {
+    uint32_t n = std::min<uint32_t>(bytes - at, 256);
+    for (uint32_t i = 0; i < n; ++i) {
+      chunk[i] = static_cast<int16_t>((static_cast<int>(from[at + i]) - 128) * 256);
+    }
+    capture.Append(chunk, n);
+    at += n;
+  }
+}
+
+size_t HeadlessWaveOut::Play(size_t frames, SampleRing& capture, std::mutex& captureMutex) {
   size_t played = 0;
   std::unique_lock<std::mutex> lock(mutex_);
   while (played < frames && !paused_ && !queue_.empty()) {
@@ -80,18 +97,8 @@ size_t HeadlessWaveOut::Play(size_t frames, std::vector<int16_t>& capture,
     wanted -= wanted % frameBytes_;
     if (wanted == 0 && left >= frameBytes_) break;
     if (wanted > 0) {
-      const uint8_t* bytes = reinterpret_cast<const uint8_t*>(head.buffer->data) + head.offset;
       std::lock_guard<std::mutex> captureLock(captureMutex);
-      if (format_.bitsPerSample == 16) {
-        size_t count = wanted / 2;
-        size_t at = capture.size();
-        capture.resize(at + count);
-        std::memcpy(capture.data() + at, bytes, count * 2);
-      } else {
-        for (uint32_t i = 0; i < wanted; ++i) {
-          capture.push_back(static_cast<int16_t>((static_cast<int>(bytes[i]) - 128) * 256));
-        }
-      }
+      if (capture.Limit() > 0) Capture(head, wanted, capture);
       head.offset += wanted;
       played += wanted / frameBytes_;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/headless/HeadlessHost.h"
+#include "host/headless/SampleRing.h"
 #include "host/host.h"
 
 namespace host {
@@ -25,7 +26,7 @@ class HeadlessWaveOut : public WaveOut {
 
   // Plays up to frames sample frames into capture on the calling thread,
   // calling the done callback for each finished buffer (without the lock).
-  size_t Play(size_t frames, std::vector<int16_t>& capture, std::mutex& captureMutex);
+  size_t Play(size_t frames, SampleRing& capture, std::mutex& captureMutex);
   // Frames that ms of virtual time amount to, keeping the remainder.
   size_t FramesForMs(uint32_t ms);
 
@@ -39,6 +40,8 @@ class HeadlessWaveOut : public WaveOut {
     WaveBuffer* buffer;
     uint32_t offset;
   };
+  // The next bytes of the head buffer into the capture, 8-bit as 16-bit.
+  void Capture(const Pending& head, uint32_t bytes, SampleRing& capture) const;
   HeadlessHost* host_;
   WaveOutFormat format_;
   WaveDoneCallback done_;

@@ -1,5 +1,6 @@
 // The brastle program: picks a host back end from BRASTLE_HOST, installs it
-// and runs the engine's entry point on it.
+// and runs the engine's entry point on it. The SDL back end is a module loaded
+// only when chosen (SdlBackEndLoader.h).
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -10,7 +11,7 @@
 #include "host/headless/HeadlessHost.h"
 #include "host/headless/Script.h"
 #include "host/host.h"
-#include "host/sdl/SdlHost.h"
+#include "host/main/SdlBackEndLoader.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ int RunHeadless(const host::HostSettings& settings) {
 
 int RunSdl(const host::HostSettings& settings) {
   std::string error;
-  std::unique_ptr<host::System> sdl = host::CreateSdlHost(settings, error);
+  std::unique_ptr<host::System> sdl = host::LoadSdlHost(settings, error);
   if (!sdl) {
     std::fprintf(stderr, "brastle: %s (BRASTLE_HOST=headless runs without a display)\n",
                  error.c_str());

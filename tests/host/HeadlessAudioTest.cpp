@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <numeric>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "host/common/HostSettings.h"
 #include "host/headless/HeadlessHost.h"
+#include "host/headless/SampleRing.h"
 
 namespace {
 
@@ -164,6 +168,88 @@ TEST(HeadlessAudioTest, EightBitSamplesAreCapturedCentred) {
   out->Write(&b);
   EXPECT_EQ(h.PlayAudioFrames(4), 4u);
   EXPECT_EQ(h.AudioCapture(), (std::vector<int16_t>{0, 127 * 256, -128 * 256, 256}));
+}
+
+struct RingCase {
+  const char* name;
+  size_t limit;
+  std::vector<size_t> appends;  // counts of consecutive numbers 1, 2, 3...
+  std::vector<int16_t> kept;
+};
+
+class SampleRingTest : public ::testing::TestWithParam<RingCase> {};
+
+TEST_P(SampleRingTest, KeepsTheNewestSamplesOldestFirst) {
+  const RingCase& c = GetParam();
+  host::SampleRing ring(c.limit);
+  int16_t next = 1;
+  for (size_t count : c.appends) {
+    std::vector<int16_t> chunk(count);
+    std::iota(chunk.begin(), chunk.end(), next);
+    next = static_cast<int16_t>(next + count);
+    ring.Append(chunk.data(), chunk.size());
+  }
+  EXPECT_EQ(ring.Samples(), c.kept);
+  EXPECT_LE(ring.Size(), c.limit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rings, SampleRingTest,
+    ::testing::Values(
+        RingCase{"UnderTheLimit", 5, {2, 2}, {1, 2, 3, 4}},
+        RingCase{"ExactlyFull", 4, {4}, {1, 2, 3, 4}},
+        RingCase{"FillingThenWrapping", 4, {3, 3}, {3, 4, 5, 6}},
+        RingCase{"WrappingTwice", 3, {2, 2, 2, 2}, {6, 7, 8}},
+        RingCase{"OneAppendOverTheLimit", 3, {1, 7}, {6, 7, 8}},
+        RingCase{"WrapEndingAtTheEdge", 4, {4, 4}, {5, 6, 7, 8}},
+        RingCase{"NoLimitKeepsNothing", 0, {3, 3}, {}}),
+    [](const ::testing::TestParamInfo<RingCase>& info) { return std::string(info.param.name); });
+
+TEST(SampleRingTest, ANewLimitKeepsTheNewestAndClearStartsAfresh) {
+  host::SampleRing ring(4);
+  const int16_t a[] = {1, 2, 3, 4, 5, 6};
+  ring.Append(a, 6);
+  ring.SetLimit(2);
+  EXPECT_EQ(ring.Samples(), (std::vector<int16_t>{5, 6}));
+  ring.SetLimit(3);
+  ring.Append(a, 2);
+  EXPECT_EQ(ring.Samples(), (std::vector<int16_t>{6, 1, 2}));
+  ring.Clear();
+  ring.Append(a + 2, 1);
+  EXPECT_EQ(ring.Samples(), (std::vector<int16_t>{3}));
+}
+
+TEST(HeadlessAudioTest, CaptureKeepsTheNewestSamplesUpToItsLimit) {
+  HeadlessHost h;
+  EXPECT_EQ(h.AudioCaptureLimit(), host::kTestCaptureSamples);
+  h.SetAudioCaptureLimit(5);
+  Recorder r;
+  auto out = h.OpenWaveOut(22050, 16, 1, OnDone, &r);
+  std::vector<int16_t> a = {1, 2, 3, 4}, b = {5, 6, 7, 8};
+  WaveBuffer ba = Buffer(a), bb = Buffer(b);
+  out->Write(&ba);
+  out->Write(&bb);
+  EXPECT_EQ(h.PlayAudioFrames(8), 8u);
+  EXPECT_EQ(r.done.size(), 2u);  // playing is not limited, only what is kept
+  EXPECT_EQ(h.AudioCapture(), (std::vector<int16_t>{4, 5, 6, 7, 8}));
+}
+
+TEST(HeadlessAudioTest, ScriptedHostCapturesOnlyWhenAsked) {
+  // A scripted run plays for hours: what it plays must not pile up.
+  HeadlessHost h{host::HostSettings()};
+  EXPECT_EQ(h.AudioCaptureLimit(), 0u);
+  Recorder r;
+  auto out = h.OpenWaveOut(22050, 8, 1, OnDone, &r);
+  std::vector<uint8_t> bytes(4000, 200);
+  WaveBuffer b;
+  b.data = reinterpret_cast<const int16_t*>(bytes.data());
+  b.bytes = static_cast<uint32_t>(bytes.size());
+  out->Write(&b);
+  EXPECT_EQ(h.PlayAudioFrames(1000), 1000u);
+  EXPECT_TRUE(h.AudioCapture().empty());
+  h.SetAudioCaptureLimit(3);
+  EXPECT_EQ(h.PlayAudioFrames(1000), 1000u);
+  EXPECT_EQ(h.AudioCapture(), (std::vector<int16_t>(3, 72 * 256)));
 }
 
 }  // namespace

@@ -1,12 +1,31 @@
-# Runs one scenario script with a fresh save folder and checks the exit code.
+# Runs one scenario script with a fresh save folder and checks the exit code,
+# and the events the program took (with their times) where the script has a
+# NAME.events file beside it.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/save)
 set(ENV{BRASTLE_PROGRAM_DIR} ${PROGRAM_DIR})
 set(ENV{BRASTLE_SAVE_DIR} ${WORK}/save)
-execute_process(COMMAND ${RUNNER} ${SCRIPT} WORKING_DIRECTORY ${WORK} RESULT_VARIABLE code)
+get_filename_component(folder ${SCRIPT} DIRECTORY)
+get_filename_component(name ${SCRIPT} NAME_WE)
+set(events_file ${folder}/${name}.events)
+if(EXISTS ${events_file})
+  set(ENV{BRASTLE_TRACE_EVENTS} 1)
+endif()
+execute_process(COMMAND ${RUNNER} ${SCRIPT} WORKING_DIRECTORY ${WORK} RESULT_VARIABLE code
+                ERROR_VARIABLE errors)
 if(NOT code EQUAL EXPECTED)
-  message(FATAL_ERROR "exit code ${code}, expected ${EXPECTED}")
+  message(FATAL_ERROR "exit code ${code}, expected ${EXPECTED}\n${errors}")
 endif()
 if(NOT EXISTS ${WORK}/save/global.opt AND EXPECTED EQUAL 0)
   message(FATAL_ERROR "the options file was not written at exit")
+endif()
+if(EXISTS ${events_file})
+  string(REGEX MATCHALL "brastle: [0-9]+ [^\n]*\n" taken "${errors}")
+  string(JOIN "" taken ${taken})
+  file(READ ${events_file} expected_events)
+  if(NOT taken STREQUAL expected_events)
+    file(WRITE ${WORK}/taken.events "${taken}")
+    message(FATAL_ERROR "the events differ from ${events_file}; the run's are in "
+                        "${WORK}/taken.events\n${errors}")
+  endif()
 endif()

@@ -1,0 +1,21 @@
+# brastle on the headless back end must not load SDL: its libraries cost a
+# third of a short run's start-up. The loader names every library it maps.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/save)
+set(ENV{BRASTLE_HOST} headless)
+set(ENV{BRASTLE_HEADLESS_SCRIPT} ${SCRIPT})
+set(ENV{BRASTLE_PROGRAM_DIR} ${PROGRAM_DIR})
+set(ENV{BRASTLE_SAVE_DIR} ${WORK}/save)
+set(ENV{LD_DEBUG} libs)
+execute_process(COMMAND ${PROGRAM} WORKING_DIRECTORY ${WORK} RESULT_VARIABLE code
+                OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "exit code ${code}, expected 0\n${errors}")
+endif()
+if(NOT errors MATCHES "calling init")
+  message(FATAL_ERROR "the loader printed nothing: LD_DEBUG is not honoured here")
+endif()
+string(REGEX MATCH "[^\n]*libSDL2[^\n]*" sdl "${errors}")
+if(sdl)
+  message(FATAL_ERROR "a headless run loaded SDL: ${sdl}")
+endif()
