@@ -270,6 +270,21 @@ void ConvertRow(const JpegJob* job, const JSAMPLE* row, int y, int components) {
   }
 }
 
+// libjpeg-turbo writes aligned output rows with streaming stores, which
+// bypass the cache, so the packing would read every row back from memory.
+// A row that starts one byte past a boundary gets ordinary stores and is
+// packed while it is still in the level-1 cache.
+constexpr size_t kRowAlignment = 64;
+constexpr size_t kRowSkew = 1;
+
+JSAMPROW AllocSkewedRow(j_decompress_ptr info, size_t rowBytes) {
+  auto* block = static_cast<JSAMPLE*>(
+      (*info->mem->alloc_large)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE,
+                                rowBytes + kRowPadding + kRowAlignment + kRowSkew));
+  const auto at = reinterpret_cast<uintptr_t>(block);
+  return block + (kRowAlignment - at % kRowAlignment) % kRowAlignment + kRowSkew;
+}
+
 // The library run itself; answers true when every row was converted.
 bool RunJpegDecode(JpegJob* job) {
   j_decompress_ptr info = &job->info;
