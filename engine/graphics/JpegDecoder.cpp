@@ -325,16 +325,14 @@ bool RunJpegDecode(JpegJob* job) {
       return false;
     }
   }
-  JSAMPARRAY row =
-      (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE,
-                                 static_cast<JDIMENSION>(w * components + kRowPadding), 1);
+  JSAMPROW row = AllocSkewedRow(info, w * components);
   for (size_t y = 0; y < h && info->output_scanline < info->output_height; ++y) {
     const JDIMENSION line = info->output_scanline;
-    if (jpeg_read_scanlines(info, row, 1) != 1) {
+    if (jpeg_read_scanlines(info, &row, 1) != 1) {
       jpeg_destroy_decompress(info);
       return false;
     }
-    ConvertRow(job, row[0], static_cast<int>(line), components);
+    ConvertRow(job, row, static_cast<int>(line), components);
   }
   jpeg_finish_decompress(info);
   jpeg_destroy_decompress(info);
