@@ -1,5 +1,7 @@
-// Full-screen present of a 480x800 back buffer into the raw frame buffer,
-// beside memcpy of the same bytes (the memory-bandwidth limit).
+// Full-screen presents into the raw frame buffer: a 480x800 back buffer into
+// matching rows and into padded rows (1024 bytes for 960 bytes of pixels),
+// and a 320x240 one turned onto a 240x320 panel; each beside memcpy of the
+// same bytes (the memory-bandwidth limit).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -81,15 +83,20 @@ void BM_PresentRotated320x240(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentRotated320x240);
 
-void BM_Memcpy480x800(benchmark::State& state) {
-  std::vector<uint16_t> from(480 * 800, 0x1234), to(480 * 800);
+void Memcpy(benchmark::State& state, int w, int h) {
+  std::vector<uint16_t> from(static_cast<size_t>(w) * h, 0x1234), to(from.size());
   for (auto _ : state) {
     std::memcpy(to.data(), from.data(), from.size() * 2);
     benchmark::ClobberMemory();
   }
-  SetPixels(state, 480, 800);
+  SetPixels(state, w, h);
 }
+
+void BM_Memcpy480x800(benchmark::State& state) { Memcpy(state, 480, 800); }
 BENCHMARK(BM_Memcpy480x800);
+
+void BM_Memcpy320x240(benchmark::State& state) { Memcpy(state, 320, 240); }
+BENCHMARK(BM_Memcpy320x240);
 
 }  // namespace
 

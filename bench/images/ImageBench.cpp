@@ -2,7 +2,8 @@
 // DecodePngFile over a memory file, and LoadImage by name from the archive)
 // and by the libraries' own plainest read loops over the same bytes. The
 // engine's figures include making the surface and packing every pixel; the
-// libraries' ones only fill a row buffer.
+// libraries' ones fill a row buffer and read every byte of it once, as any
+// program that uses the samples must.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
@@ -183,8 +184,27 @@ void BareJpegExit(j_common_ptr info) {
 }
 void BareJpegQuiet(j_common_ptr) {}
 
+// Reads every byte of a row, eight at a time: the least any user of the
+// samples does.
+uint64_t TouchRow(const JSAMPLE* row, size_t n) {
+  uint64_t sum = 0;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t v;
+    std::memcpy(&v, row + i, 8);
+    sum ^= v;
+  }
+  for (; i < n; ++i) sum ^= row[i];
+  return sum;
+}
+
+enum JpegRows {
+  kRowsFromThePool = 0,  // the library's own aligned rows, which it streams into
+  kRowsOffAlignment = 1, // rows one byte past a boundary, which stay in cache
+};
+
 // The library's plainest loop: memory source, default output, one row at a time.
-bool BareJpeg(const Picture& p, jpeg_decompress_struct* info, BareJpegError* error,
+bool BareJpeg(const Picture& p, JpegRows rows, jpeg_decompress_struct* info, BareJpegError* error,
               int64_t* pixels) {
   info->err = jpeg_std_error(&error->manager);
   error->manager.error_exit = BareJpegExit;
@@ -197,12 +217,16 @@ bool BareJpeg(const Picture& p, jpeg_decompress_struct* info, BareJpegError* err
   jpeg_mem_src(info, p.bytes.data(), static_cast<unsigned long>(p.bytes.size()));
   jpeg_read_header(info, TRUE);
   jpeg_start_decompress(info);
+  const size_t rowBytes = static_cast<size_t>(info->output_width) * info->output_components;
   JSAMPARRAY row = (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE,
-                                              info->output_width * info->output_components, 1);
+                                              static_cast<JDIMENSION>(rowBytes + 1), 1);
+  if (rows == kRowsOffAlignment) ++row[0];
+  uint64_t sum = 0;
   while (info->output_scanline < info->output_height) {
     jpeg_read_scanlines(info, row, 1);
-    benchmark::DoNotOptimize(row[0][0]);
+    sum ^= TouchRow(row[0], rowBytes);
   }
+  benchmark::DoNotOptimize(sum);
   *pixels += static_cast<int64_t>(info->output_width) * info->output_height;
   jpeg_finish_decompress(info);
   jpeg_destroy_decompress(info);
@@ -211,13 +235,15 @@ bool BareJpeg(const Picture& p, jpeg_decompress_struct* info, BareJpegError* err
 
 void BM_Libjpeg_ReadLoop(benchmark::State& state) {
   if (!Pictures().ok) return state.SkipWithError("demo archive not readable");
+  const auto rows = static_cast<JpegRows>(state.range(0));
+  state.SetLabel(rows == kRowsFromThePool ? "rows from the pool" : "rows off alignment");
   jpeg_decompress_struct info;
   BareJpegError error;
   int64_t pictures = 0, pixels = 0;
   for (auto _ : state) {
     for (const Picture& p : Pictures().jpegs) {
       std::memset(&info, 0, sizeof info);
-      if (!BareJpeg(p, &info, &error, &pixels)) return state.SkipWithError("libjpeg failed");
+      if (!BareJpeg(p, rows, &info, &error, &pixels)) return state.SkipWithError("libjpeg failed");
       ++pictures;
     }
   }
@@ -302,7 +328,10 @@ void BM_Libpng_ReadLoop(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Engine_DecodeJpegFile)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Libjpeg_ReadLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Libjpeg_ReadLoop)
+    ->Arg(kRowsFromThePool)
+    ->Arg(kRowsOffAlignment)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Engine_DecodePngFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Libpng_ReadLoop)
     ->Arg(kRowsAsEngine)

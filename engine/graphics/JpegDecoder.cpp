@@ -7,14 +7,11 @@
 #include <cstring>
 #include <new>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "engine/framework/EngineApp.h"
 #include "engine/graphics/ImageJpegLib.h"
 #include "engine/graphics/ImageLoader.h"
 #include "engine/graphics/ImagePlacement.h"
+#include "engine/graphics/JpegRowPacking.h"
 #include "engine/graphics/Surface.h"
 #include "engine/io/MemoryFile.h"
 #include "engine/base/EngineAlloc.h"
@@ -172,52 +169,13 @@ inline uint16_t PackAt(const JSAMPLE* row, int x) {
   return Pack<Is444>(row[x], row[x], row[x]);
 }
 
-#if defined(__SSE2__)
-// Eight colour pixels a step. Lane k of a word vector must hold bytes 3k to
-// 3k + 3 of the row: byte shifts of one load put each pixel in its lane.
-template <bool Is444>
-int PackRgbUprightSse2(const JSAMPLE* row, uint16_t* out, int w) {
-  const __m128i lane0 = _mm_set_epi32(0, 0, 0, -1), lane1 = _mm_set_epi32(0, 0, -1, 0);
-  const __m128i lane2 = _mm_set_epi32(0, -1, 0, 0), lane3 = _mm_set_epi32(-1, 0, 0, 0);
-  const __m128i redMask = _mm_set1_epi32(Is444 ? 0x0F00 : 0xF800);
-  const __m128i greenMask = _mm_set1_epi32(Is444 ? 0x00F0 : 0x07E0);
-  const __m128i blueMask = _mm_set1_epi32(Is444 ? 0x000F : 0x001F);
-  // packs saturates signed values: words are moved into its range and back.
-  const __m128i bias32 = _mm_set1_epi32(0x8000);
-  const __m128i bias16 = _mm_set1_epi16(static_cast<short>(0x8000));
-  auto words = [&](const JSAMPLE* p) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i spread = _mm_or_si128(
-        _mm_or_si128(_mm_and_si128(v, lane0), _mm_and_si128(_mm_slli_si128(v, 1), lane1)),
-        _mm_or_si128(_mm_and_si128(_mm_slli_si128(v, 2), lane2),
-                     _mm_and_si128(_mm_slli_si128(v, 3), lane3)));
-    const __m128i r = Is444 ? _mm_slli_epi32(spread, 4) : _mm_slli_epi32(spread, 8);
-    const __m128i g = Is444 ? _mm_srli_epi32(spread, 8) : _mm_srli_epi32(spread, 5);
-    const __m128i b = Is444 ? _mm_srli_epi32(spread, 20) : _mm_srli_epi32(spread, 19);
-    const __m128i packed =
-        _mm_or_si128(_mm_and_si128(r, redMask),
-                     _mm_or_si128(_mm_and_si128(g, greenMask), _mm_and_si128(b, blueMask)));
-    return _mm_sub_epi32(packed, bias32);
-  };
-  int x = 0;
-  for (; x + 8 <= w; x += 8) {
-    const __m128i low = words(row + x * 3), high = words(row + x * 3 + 12);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
-                     _mm_add_epi16(_mm_packs_epi32(low, high), bias16));
-  }
-  return x;
-}
-#endif
-
 // Blocks of a fixed length let the compiler vectorise the upright rows.
 template <bool Is444, int Components>
 void PackRow(const JSAMPLE* __restrict row, uint16_t* __restrict out, ptrdiff_t step, int w) {
   constexpr int kBlock = 16;
   if (step == 1) {
     int x = 0;
-#if defined(__SSE2__)
-    if (Components == 3) x = PackRgbUprightSse2<Is444>(row, out, w);
-#endif
+    if (Components == 3 && JpegPackingHasSsse3()) x = PackRgbRowSsse3(row, out, w, Is444);
     for (; x + kBlock <= w; x += kBlock) {
       for (int k = 0; k < kBlock; ++k) out[x + k] = PackAt<Is444, Components>(row, x + k);
     }
@@ -270,6 +228,21 @@ void ConvertRow(const JpegJob* job, const JSAMPLE* row, int y, int components) {
   }
 }
 
+// libjpeg-turbo writes aligned output rows with streaming stores, which
+// bypass the cache, so the packing would read every row back from memory.
+// A row that starts one byte past a boundary gets ordinary stores and is
+// packed while it is still in the level-1 cache.
+constexpr size_t kRowAlignment = 64;
+constexpr size_t kRowSkew = 1;
+
+JSAMPROW AllocSkewedRow(j_decompress_ptr info, size_t rowBytes) {
+  auto* block = static_cast<JSAMPLE*>(
+      (*info->mem->alloc_large)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE,
+                                rowBytes + kRowPadding + kRowAlignment + kRowSkew));
+  const auto at = reinterpret_cast<uintptr_t>(block);
+  return block + (kRowAlignment - at % kRowAlignment) % kRowAlignment + kRowSkew;
+}
+
 // The library run itself; answers true when every row was converted.
 bool RunJpegDecode(JpegJob* job) {
   j_decompress_ptr info = &job->info;
@@ -310,16 +283,14 @@ bool RunJpegDecode(JpegJob* job) {
       return false;
     }
   }
-  JSAMPARRAY row =
-      (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE,
-                                 static_cast<JDIMENSION>(w * components + kRowPadding), 1);
+  JSAMPROW row = AllocSkewedRow(info, w * components);
   for (size_t y = 0; y < h && info->output_scanline < info->output_height; ++y) {
     const JDIMENSION line = info->output_scanline;
-    if (jpeg_read_scanlines(info, row, 1) != 1) {
+    if (jpeg_read_scanlines(info, &row, 1) != 1) {
       jpeg_destroy_decompress(info);
       return false;
     }
-    ConvertRow(job, row[0], static_cast<int>(line), components);
+    ConvertRow(job, row, static_cast<int>(line), components);
   }
   jpeg_finish_decompress(info);
   jpeg_destroy_decompress(info);

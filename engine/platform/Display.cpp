@@ -8,6 +8,7 @@
 #include "engine/framework/EngineApp.h"
 #include "engine/base/TextConversion.h"
 #include "engine/graphics/Surface.h"
+#include "engine/platform/FrameCopy.h"
 #include "engine/platform/FullScreen.h"
 #include "engine/platform/Gapi.h"
 #include "engine/platform/MessageBoxes.h"
@@ -54,18 +55,8 @@ void UpdateFrameRate() {
 // columns beyond the frame buffer are dropped.
 void CopyStrided(const uint16_t* source, int width, int height, int sourcePitch, uint8_t* destination,
                  int xStride, int yStride, int maxWidth, int maxHeight) {
-  int w = std::min(width, maxWidth);
-  int h = std::min(height, maxHeight);
-  ptrdiff_t dx = xStride & ~1;
-  ptrdiff_t dy = yStride & ~1;
-  for (int y = 0; y < h; ++y) {
-    uint8_t* out = destination + dy * y;
-    const uint16_t* in = source + static_cast<ptrdiff_t>(sourcePitch) * y;
-    for (int x = 0; x < w; ++x) {
-      std::memcpy(out, &in[x], 2);
-      out += dx;
-    }
-  }
+  CopyPixelsStrided(source, std::min(width, maxWidth), std::min(height, maxHeight), sourcePitch,
+                    destination, xStride & ~1, yStride & ~1);
 }
 
 // Copies a picture placed at (logicalX, logicalY) of a landscape screen onto
@@ -78,14 +69,10 @@ void CopyTurned(const uint16_t* source, int width, int height, int sourcePitch, 
   ptrdiff_t dy = fb.yStride & ~1;
   int x0 = std::max(0, -logicalX), x1 = std::min(width, fb.height - logicalX);
   int y0 = std::max(0, -logicalY), y1 = std::min(height, fb.width - logicalY);
-  for (int y = y0; y < y1; ++y) {
-    uint8_t* out = fb.pixels + dx * (logicalY + y) + dy * (fb.height - 1 - logicalX - x0);
-    const uint16_t* row = source + static_cast<ptrdiff_t>(sourcePitch) * y;
-    for (int x = x0; x < x1; ++x) {
-      std::memcpy(out, &row[x], 2);
-      out -= dy;
-    }
-  }
+  if (x0 >= x1 || y0 >= y1) return;
+  uint8_t* first = fb.pixels + dx * (logicalY + y0) + dy * (fb.height - 1 - logicalX - x0);
+  CopyPixelsTurned(source + static_cast<ptrdiff_t>(sourcePitch) * y0 + x0, x1 - x0, y1 - y0,
+                   sourcePitch, first, dx, dy);
 }
 
 }  // namespace

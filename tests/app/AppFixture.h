@@ -14,6 +14,7 @@
 #include "engine/framework/EngineOptions.h"
 #include "engine/framework/Widget.h"
 #include "host/headless/HeadlessHost.h"
+#include "tests/support/TestFolder.h"
 
 inline constexpr char kTestRegistryKey[] = "SOFTWARE\\Apps\\Quillory Brastle";
 inline constexpr char kTestRegistryValue[] = "SaveDir";
@@ -81,14 +82,7 @@ class RecordingWidget : public Widget {
 class AppTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    dir_ = std::filesystem::temp_directory_path() / ("brastle_app_" + name);
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    ASSERT_FALSE(dir_.empty());
     host_ = std::make_unique<host::HeadlessHost>();
     host_->SetProgramPath((dir_ / "brastle").string());
     host::Install(host_.get());
@@ -97,7 +91,6 @@ class AppTest : public ::testing::Test {
   void TearDown() override {
     host::Install(nullptr);
     host_.reset();
-    std::filesystem::remove_all(dir_);
   }
 
   // The program folder in engine form, with its trailing backslash.
@@ -119,6 +112,7 @@ class AppTest : public ::testing::Test {
   // A small valid archive in the program folder.
   void WriteArchive(const std::string& name);
 
-  std::filesystem::path dir_;
+  TestFolder folder_{"brastle_app"};
+  std::filesystem::path dir_ = folder_.Path();
   std::unique_ptr<host::HeadlessHost> host_;
 };

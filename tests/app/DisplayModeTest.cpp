@@ -11,6 +11,8 @@ struct ModeCase {
   DisplayPlacement expected;
 };
 
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
 class ChooseDisplayModeTable : public AppTest, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(ChooseDisplayModeTable, PlacesTheLogicalScreen) {

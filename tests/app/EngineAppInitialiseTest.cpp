@@ -15,6 +15,8 @@ struct InitCase {
   InitError expected;
 };
 
+void PrintTo(const InitCase& c, std::ostream* os) { *os << c.name; }
+
 class InitialiseTable : public AppTest, public ::testing::WithParamInterface<InitCase> {};
 
 TEST_P(InitialiseTable, ReportsTheFailedStep) {

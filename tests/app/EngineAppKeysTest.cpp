@@ -15,6 +15,8 @@ struct KeyCase {
   KeyEvents forwarded;   // what the focus chain saw
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
 class EngineAppKeyTable : public AppTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(EngineAppKeyTable, FiltersKeys) {
@@ -81,6 +83,8 @@ struct RepeatCase {
   int frames;
   int expectedRepeats;
 };
+
+void PrintTo(const RepeatCase& c, std::ostream* os) { *os << c.name; }
 
 class EngineAppRepeatTable : public AppTest, public ::testing::WithParamInterface<RepeatCase> {};
 

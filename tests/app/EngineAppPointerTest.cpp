@@ -13,6 +13,8 @@ struct PointerCase {
   Pointer expected;
 };
 
+void PrintTo(const PointerCase& c, std::ostream* os) { *os << c.name; }
+
 class EngineAppPointerTable : public AppTest,
                               public ::testing::WithParamInterface<PointerCase> {};
 

@@ -12,6 +12,7 @@
 #include "engine/io/MemoryFile.h"
 #include "engine/base/EngineAlloc.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/RowNames.h"
 
 namespace {
 
@@ -193,6 +194,8 @@ struct BadFileCase {
   const char* name;
   void (*damage)(Bytes& file);
 };
+
+void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
 
 class BadOptionsFiles : public OptionsTest, public ::testing::WithParamInterface<BadFileCase> {};
 
@@ -423,6 +426,8 @@ struct VolumeCase {
   int32_t loaded;
 };
 
+void PrintTo(const VolumeCase& c, std::ostream* os) { *os << c.stored << " -> " << c.loaded; }
+
 class StoredVolumes : public OptionsTest, public ::testing::WithParamInterface<VolumeCase> {};
 
 TEST_P(StoredVolumes, AreClampedToTheMixerRange) {
@@ -441,7 +446,10 @@ INSTANTIATE_TEST_SUITE_P(Volumes, StoredVolumes,
                          ::testing::Values(VolumeCase{-1, 0}, VolumeCase{INT32_MIN, 0},
                                            VolumeCase{0, 0}, VolumeCase{100, 100},
                                            VolumeCase{101, 100}, VolumeCase{INT32_MAX, 100},
-                                           VolumeCase{42, 42}));
+                                           VolumeCase{42, 42}),
+                         [](const auto& info) {
+                           return "Stored" + NumberAsName(info.param.stored);
+                         });
 
 TEST_F(OptionsTest, SerializedVolumesAreClampedToo) {
   {

@@ -55,6 +55,8 @@ struct ValueCase {
   const char* expected;  // relative to the test folder; null: the program folder
 };
 
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
+
 class SaveFolderValues : public SaveFolderTest, public ::testing::WithParamInterface<ValueCase> {};
 
 TEST_P(SaveFolderValues, AnswersOneCleanFolder) {

@@ -87,6 +87,12 @@ struct CoverageCase {
   int alpha;
 };
 
+std::string CoverageName(const CoverageCase& c) {
+  return "V" + std::to_string(c.coverage) + "A" + std::to_string(c.alpha);
+}
+
+void PrintTo(const CoverageCase& c, std::ostream* os) { *os << CoverageName(c); }
+
 class CoverageTest : public ::testing::TestWithParam<CoverageCase> {};
 
 TEST_P(CoverageTest, ThresholdsAndBlend) {
@@ -115,9 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CoverageCase{240, 255}, CoverageCase{241, 255}, CoverageCase{15, 128},
                       CoverageCase{16, 128}, CoverageCase{200, 128}, CoverageCase{240, 128},
                       CoverageCase{255, 250}, CoverageCase{255, 0}),
-    [](const auto& info) {
-      return "V" + std::to_string(info.param.coverage) + "A" + std::to_string(info.param.alpha);
-    });
+    [](const auto& info) { return CoverageName(info.param); });
 
 TEST(FontDraw, OpaqueBlendValuesAtTheThresholds) {
   // Black to white: coverage 16 moves 1/16, 240 moves 15/16.
@@ -136,6 +140,12 @@ struct EffectCase {
   int alpha;
   std::vector<std::pair<int, int>> copies;  // offsets of changed pixels besides (0, 0)
 };
+
+std::string EffectName(const EffectCase& c) {
+  return "Effect" + std::to_string(c.effect + 1) + "Alpha" + std::to_string(c.alpha);
+}
+
+void PrintTo(const EffectCase& c, std::ostream* os) { *os << EffectName(c); }
 
 class EffectTest : public ::testing::TestWithParam<EffectCase> {};
 
@@ -164,10 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EffectCase{EffectWhiteGlow, 255, kRing},
                       EffectCase{EffectBlackGlow, 255, kRing}, EffectCase{6, 255, {}},
                       EffectCase{-1, 255, {}}),
-    [](const auto& info) {
-      return "Effect" + std::to_string(info.param.effect + 1) + "Alpha" +
-             std::to_string(info.param.alpha);
-    });
+    [](const auto& info) { return EffectName(info.param); });
 
 TEST(FontDraw, EffectColoursAndAlphas) {
   const uint16_t grey = Pack565(128, 128, 128);
@@ -376,6 +383,8 @@ struct DepthCase {
   int bits;
 };
 
+void PrintTo(const DepthCase& c, std::ostream* os) { *os << "Bits" << c.bits; }
+
 class DepthTest : public ::testing::TestWithParam<DepthCase> {};
 
 // Reads back one pixel of any layout as 8-bit-ish channels.
@@ -439,7 +448,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, DepthTest,
                                            DepthCase{kPixelFormat555, 15},
                                            DepthCase{kPixelFormat24, 24},
                                            DepthCase{kPixelFormat32, 32}),
-                         [](const auto& info) { return "Bits" + std::to_string(info.param.bits); });
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 TEST(FontDraw, UnsupportedDepthAnswersZero) {
   auto font = TinyFont();
@@ -510,6 +519,12 @@ std::vector<uint16_t> ReferenceFrame(const OrderCase& c, const OffsetList& offse
   return px;
 }
 
+std::string OrderName(const OrderCase& c) {
+  return "Effect" + std::to_string(c.effect) + "Alpha" + std::to_string(c.alpha);
+}
+
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << OrderName(c); }
+
 class CopyOrderTest : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(CopyOrderTest, SixteenBitPassesInTheirOrder) {
@@ -536,7 +551,4 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{EffectThickOutline, 255, kThick, 0, 0, 0, 31},
         OrderCase{EffectWhiteGlow, 255, kRing, 255, 255, 255, 127},
         OrderCase{EffectBlackGlow, 220, kRing, 0, 0, 0, 110}),
-    [](const auto& info) {
-      return "Effect" + std::to_string(info.param.effect) + "Alpha" +
-             std::to_string(info.param.alpha);
-    });
+    [](const auto& info) { return OrderName(info.param); });

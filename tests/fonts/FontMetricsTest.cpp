@@ -23,6 +23,8 @@ struct SizeCase {
   int expectedAdjust;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << "Bytes" << 2688 + c.extraBytes; }
+
 class MetricsSizeTest : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(MetricsSizeTest, VerticalAdjustOnlyFromAWholeFifthValue) {
@@ -47,9 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, MetricsSizeTest,
                          ::testing::Values(SizeCase{0, 0},     // 2688
                                            SizeCase{2, 0},     // 2690
                                            SizeCase{4, -12}),  // 2692
-                         [](const auto& info) {
-                           return "Bytes" + std::to_string(2688 + info.param.extraBytes);
-                         });
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 TEST(FontMetrics, ShortFileKeepsTheMissingMetricsZero) {
   std::vector<uint8_t> bytes = DistinctMetrics();
@@ -269,6 +269,8 @@ struct LoadCase {
   bool expectLoad;
   int expectedInk;       // of the metrics that won
 };
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
 class FontLoadTest : public ::testing::TestWithParam<LoadCase> {};
 

@@ -27,6 +27,8 @@ struct WrapCase {
   int spaceWidth = 4;
 };
 
+void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.name; }
+
 class WrapTest : public ::testing::TestWithParam<WrapCase> {};
 
 TEST_P(WrapTest, Lines) {
@@ -114,6 +116,8 @@ struct AlignCase {
   std::vector<int> lefts;  // of "ab" (20 wide) and "abcd" (40 wide)
 };
 
+void PrintTo(const AlignCase& c, std::ostream* os) { *os << "Alignment" << c.alignment; }
+
 class AlignTest : public ::testing::TestWithParam<AlignCase> {};
 
 TEST_P(AlignTest, LinesPlacedInTheBox) {
@@ -134,9 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Alignments, AlignTest,
                                            AlignCase{AlignCentre, {10 + 50 - 10, 10 + 50 - 20}},
                                            AlignCase{AlignRight, {10 + 100 - 20, 10 + 100 - 40}},
                                            AlignCase{3, {-1, -1}}),
-                         [](const auto& info) {
-                           return "Alignment" + std::to_string(info.param.alignment);
-                         });
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 TEST(TextBlock, ConstructedCentredInAHundredPixels) {
   TextBlock block;

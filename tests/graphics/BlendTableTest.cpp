@@ -7,6 +7,7 @@
 #include "engine/graphics/Surface.h"
 #include "engine/graphics/SurfaceRoutines.h"
 #include "tests/graphics/SurfaceTestSupport.h"
+#include "tests/support/RowNames.h"
 
 namespace {
 
@@ -29,6 +30,18 @@ struct BlendCase {
   int offset;
   uint16_t expected;
 };
+
+// "SubRectByte250OffsetMinus5"
+std::string BlendCaseName(const BlendCase& c) {
+  static const char* const kRoutines[] = {"Blit", "Scaled", "SubRect", "BlendTo",
+                                          "CopyClipped", "Mask", "AddSubRect"};
+  return std::string(kRoutines[c.routine]) + "Byte" + std::to_string(c.alphaByte) + "Offset" +
+         NumberAsName(c.offset);
+}
+
+void PrintTo(const BlendCase& c, std::ostream* os) {
+  *os << BlendCaseName(c) << " gives 0x" << std::hex << c.expected << std::dec;
+}
 
 // 19 x 2 pixels: long rows go through the vector kernel, the last three
 // pixels of each row through the scalar tail.
@@ -93,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BlendCase{kMask, 0, 0, kD}, BlendCase{kMask, 100, -100, kD},
                     BlendCase{kAddSubRect, 128, 0, 0x847F}, BlendCase{kAddSubRect, 244, 0, 0xDF3F},
                     BlendCase{kAddSubRect, 245, 0, 0xEF9F}, BlendCase{kAddSubRect, 11, 0, 0x299E},
-                    BlendCase{kAddSubRect, 10, 0, kD}, BlendCase{kAddSubRect, 200, -100, 0x6BBF}));
+                    BlendCase{kAddSubRect, 10, 0, kD}, BlendCase{kAddSubRect, 200, -100, 0x6BBF}),
+    [](const auto& info) { return BlendCaseName(info.param); });
 
 // A picture without an alpha plane drawn by DrawSubRect fades as a whole at
 // a = offset + 255: from 10 it blends, from 245 it is copied.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "engine/graphics/Surface.h"
 #include "engine/graphics/SurfaceRoutines.h"
@@ -71,9 +72,16 @@ TEST_P(WholeImageClipping, CoversOnlyTheOverlap) {
   }
 }
 
+std::string DrawName(const testing::TestParamInfo<WholeImageDraw>& info) {
+  static const char* const kDraws[] = {"BlitOpaque", "BlitAlpha", "Mask",  "Additive",
+                                       "Draw",       "BlendTo",   "Scaled"};
+  return kDraws[info.param];
+}
+
 INSTANTIATE_TEST_SUITE_P(Draws, WholeImageClipping,
                          testing::Values(kBlitOpaque, kBlitAlpha, kMask, kAdditive, kDraw, kBlendTo,
-                                         kScaled));
+                                         kScaled),
+                         DrawName);
 
 // A 4 x 4 source whose pixel (x, y) is 1 + x + 16 y.
 std::unique_ptr<Surface> Numbered(int w, int h) {

@@ -2,6 +2,8 @@
 // different, so any wrong column or row shows.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/graphics/Surface.h"
 #include "tests/graphics/SurfaceTestSupport.h"
 
@@ -101,6 +103,11 @@ TEST_P(BlitFlips, ScaledMirrorsInsideItsSourceRectangle) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllFlips, BlitFlips, testing::Values(0, 1, 2, 3));
+std::string FlipName(const testing::TestParamInfo<int>& info) {
+  static const char* const kFlips[] = {"Unflipped", "Horizontal", "Vertical", "BothWays"};
+  return kFlips[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(AllFlips, BlitFlips, testing::Values(0, 1, 2, 3), FlipName);
 
 }  // namespace

@@ -14,6 +14,8 @@ namespace {
 
 enum class Form { Sse2, Avx2 };
 
+void PrintTo(Form form, std::ostream* os) { *os << (form == Form::Sse2 ? "Sse2" : "Avx2"); }
+
 // False when this build or processor lacks that form.
 template <BlendRule R>
 bool RunForm(Form form, uint16_t* dst, const RowSource& src, int n) {
@@ -131,6 +133,7 @@ TEST_P(RowKernelLayout, RowsAtEveryStartAndLength) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, RowKernelLayout, testing::Values(Form::Sse2, Form::Avx2));
+INSTANTIATE_TEST_SUITE_P(Forms, RowKernelLayout, testing::Values(Form::Sse2, Form::Avx2),
+                         [](const auto& info) { return testing::PrintToString(info.param); });
 
 }  // namespace

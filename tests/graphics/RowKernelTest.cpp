@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <random>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -81,6 +82,8 @@ struct KernelCase {
   AlphaRule thresholds;
 };
 
+void PrintTo(Kernel kernel, std::ostream* os) { *os << (kernel == Kernel::Sse2 ? "Sse2" : "Avx2"); }
+
 class RowKernel : public testing::TestWithParam<std::tuple<Kernel, KernelCase>> {};
 
 TEST_P(RowKernel, VectorScalarAndRulesAgree) {
@@ -149,6 +152,29 @@ constexpr AlphaRule kSubRectRule = {10, 10, 245};
 constexpr AlphaRule kStoredRule = {10, 10, 240};
 constexpr AlphaRule kTintRule = {10, 10, INT_MAX};
 
+std::string ThresholdsName(const AlphaRule& r) {
+  auto same = [&](const AlphaRule& o) {
+    return r.skipByte == o.skipByte && r.skipAlpha == o.skipAlpha && r.copyAlpha == o.copyAlpha;
+  };
+  if (same(kBlitRule)) return "BlitRule";
+  if (same(kSubRectRule)) return "SubRectRule";
+  if (same(kStoredRule)) return "StoredRule";
+  if (same(kTintRule)) return "TintRule";
+  return "Skip" + std::to_string(r.skipByte) + "_" + std::to_string(r.skipAlpha) + "Copy" +
+         std::to_string(r.copyAlpha);
+}
+
+// "LinearPixelsAlphaRowKeyed_SubRectRule"
+std::string KernelCaseName(const KernelCase& k) {
+  static const char* const kRules[] = {"Linear", "Split", "AddSaturate"};
+  static const char* const kKinds[] = {"Pixels", "Colour", "Tinted"};
+  return std::string(kRules[static_cast<int>(k.rule)]) + kKinds[static_cast<int>(k.kind)] +
+         (k.alphaRow ? "AlphaRow" : "OneAlpha") + (k.keyed ? "Keyed" : "") + "_" +
+         ThresholdsName(k.thresholds);
+}
+
+void PrintTo(const KernelCase& k, std::ostream* os) { *os << KernelCaseName(k); }
+
 INSTANTIATE_TEST_SUITE_P(
     Kernels, RowKernel,
     testing::Combine(
@@ -168,7 +194,11 @@ INSTANTIATE_TEST_SUITE_P(
             KernelCase{BlendRule::Split, RowSourceKind::Pixels, false, false, kBlitRule},
             KernelCase{BlendRule::AddSaturate, RowSourceKind::Pixels, true, false, kSubRectRule},
             KernelCase{BlendRule::AddSaturate, RowSourceKind::Colour, false, false, kBlitRule},
-            KernelCase{BlendRule::AddSaturate, RowSourceKind::Pixels, true, false, kBlitRule})));
+            KernelCase{BlendRule::AddSaturate, RowSourceKind::Pixels, true, false, kBlitRule})),
+    [](const auto& info) {
+      return testing::PrintToString(std::get<0>(info.param)) + "_" +
+             KernelCaseName(std::get<1>(info.param));
+    });
 
 }  // namespace
 

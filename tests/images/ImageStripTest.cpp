@@ -6,6 +6,7 @@
 
 #include "engine/graphics/ImageStrip.h"
 #include "tests/images/ImageTestSupport.h"
+#include "tests/support/RowNames.h"
 
 namespace {
 
@@ -77,6 +78,14 @@ const GridCase kGrids[] = {
     {1, 1, 7, 5, 7, 5},      {4, 1, 10, 40, 10, 10}, {7, 3, 30, 31, 10, 10},
 };
 
+// "8FramesIn3Columns_90x90"
+std::string GridName(const GridCase& g) {
+  return std::to_string(g.n) + "FramesIn" + std::to_string(g.columns) + "Columns_" +
+         std::to_string(g.width) + "x" + std::to_string(g.height);
+}
+
+void PrintTo(const GridCase& g, std::ostream* os) { *os << GridName(g); }
+
 class StripGridTest : public StripTest,
                       public ::testing::WithParamInterface<std::tuple<GridCase, int>> {};
 
@@ -106,7 +115,11 @@ TEST_P(StripGridTest, FramesAreTheGridCellsInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Grids, StripGridTest,
                          ::testing::Combine(::testing::ValuesIn(kGrids),
-                                            ::testing::Values(0, 1, 2)));
+                                            ::testing::Values(0, 1, 2)),
+                         [](const auto& info) {
+                           return GridName(std::get<0>(info.param)) + "_Orientation" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
 
 TEST_F(StripTest, SeparateAlphaPictureIsCutByItsOwnGrid) {
   Serve({{"c.png", EncodePng(40, 10, PngColour::Rgb, IndexRgb(40, 10))},
@@ -242,6 +255,8 @@ const BadStrip kBadStrips[] = {
     {"broken colour", 2, 2, "broken.png", nullptr},
 };
 
+void PrintTo(const BadStrip& c, std::ostream* os) { *os << c.what; }
+
 class BadStripTest : public StripTest, public ::testing::WithParamInterface<BadStrip> {};
 
 TEST_P(BadStripTest, FailsAndRollsBack) {
@@ -257,7 +272,8 @@ TEST_P(BadStripTest, FailsAndRollsBack) {
   EXPECT_EQ(EngineAllocOutstanding(), before) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadStripTest, ::testing::ValuesIn(kBadStrips));
+INSTANTIATE_TEST_SUITE_P(Cases, BadStripTest, ::testing::ValuesIn(kBadStrips),
+                         [](const auto& info) { return WordsAsName(info.param.what); });
 
 // An unloaded state's arrays are cleared by a failed load, as a load replaces them.
 TEST_F(StripTest, FailedLoadClearsStaleArrayPointers) {

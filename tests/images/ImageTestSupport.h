@@ -35,6 +35,12 @@ inline uint16_t Rgb565(int r, int g, int b) {
   return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
 }
 
+// Test names of rows over the three orientations (0, 1, 2).
+inline std::string OrientationName(const ::testing::TestParamInfo<int>& info) {
+  static const char* const kNames[] = {"Normal", "Turned90", "Turned270"};
+  return kNames[info.param];
+}
+
 // Buffer index of logical (x, y) in a w x h picture stored for orientation.
 inline size_t BufferIndex(int orientation, int w, int h, int x, int y) {
   if (orientation == 1) return static_cast<size_t>(w - 1 - x) * h + y;

@@ -211,4 +211,69 @@ TEST_F(ImageTest, JpegIntoFarOutsideCornersPaintNothing) {
   }
 }
 
+// The samples the library itself gives for a file, row after row.
+std::vector<uint8_t> LibrarySamples(const std::vector<uint8_t>& jpeg) {
+  jpeg_decompress_struct info;
+  jpeg_error_mgr error;
+  info.err = jpeg_std_error(&error);
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+  jpeg_read_header(&info, TRUE);
+  jpeg_start_decompress(&info);
+  const size_t rowBytes = static_cast<size_t>(info.output_width) * info.output_components;
+  std::vector<uint8_t> samples(rowBytes * info.output_height);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = &samples[rowBytes * info.output_scanline];
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return samples;
+}
+
+struct PackCase {
+  const char* name;
+  int width;
+  int height;
+  int components;
+};
+
+void PrintTo(const PackCase& c, std::ostream* os) { *os << c.name; }
+
+class JpegPacking : public ImageTest, public ::testing::WithParamInterface<PackCase> {};
+
+// Every width around the packer's block steps, on noise that fills every bit.
+TEST_P(JpegPacking, EveryPixelIsTheLibrarysSamplePacked) {
+  const PackCase& c = GetParam();
+  std::vector<uint8_t> noise(static_cast<size_t>(c.width) * c.height * c.components);
+  for (size_t i = 0; i < noise.size(); ++i)
+    noise[i] = static_cast<uint8_t>((i * 2654435761u) >> 11);
+  const std::vector<uint8_t> jpeg = EncodeJpeg(c.width, c.height, c.components, noise, 90);
+  const std::vector<uint8_t> samples = LibrarySamples(jpeg);
+  Serve({{"n.jpg", jpeg}});
+  Surface* s = Keep(DecodeJpeg(&app_, Name("n.jpg")));
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->Width(), c.width);
+  ASSERT_EQ(DecodeJpegAlpha(&app_, Name("n.jpg"), s), s);
+  for (int y = 0; y < c.height; ++y) {
+    for (int x = 0; x < c.width; ++x) {
+      const uint8_t* p = &samples[(static_cast<size_t>(y) * c.width + x) * c.components];
+      const uint16_t want =
+          c.components == 3 ? Rgb565(p[0], p[1], p[2]) : Rgb565(p[0], p[0], p[0]);
+      ASSERT_EQ(PixelAt(*s, x, y), want) << x << "," << y;
+      ASSERT_EQ(AlphaAt(*s, x, y), p[0]) << x << "," << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, JpegPacking,
+    ::testing::Values(PackCase{"OneColourPixel", 1, 3, 3}, PackCase{"SevenColour", 7, 5, 3},
+                      PackCase{"EightColour", 8, 9, 3}, PackCase{"NineColour", 9, 4, 3},
+                      PackCase{"SeventeenColour", 17, 17, 3},
+                      PackCase{"ThirtyThreeColour", 33, 6, 3},
+                      PackCase{"WideColour", 301, 20, 3}, PackCase{"OneGreyPixel", 1, 2, 1},
+                      PackCase{"SeventeenGrey", 17, 9, 1}, PackCase{"WideGrey", 299, 11, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -21,6 +21,7 @@ std::vector<uint8_t> MemberBytes(const std::string& name) {
 }
 
 struct NameCase {
+  const char* label;
   const char* name;
   std::vector<std::string> members;
   int width;  // 0: no picture
@@ -28,16 +29,18 @@ struct NameCase {
 };
 
 const NameCase kNameCases[] = {
-    {"pic", {"pic.jpg"}, 8, false},
-    {"pic.jpg", {"pic.jpg", "pic_a.jpg"}, 8, true},
-    {"pic.png", {"pic.jpg", "pic.png"}, 8, false},       // the JPEG wins
-    {"pic.png", {"pic.png"}, 16, true},                  // only then the PNG
-    {"pic.jpg", {"pic.png"}, 16, true},                  // ".jpg" cut, PNG found
-    {"pic.JPG", {"pic.jpg", "pic.JPG.jpg"}, 10, false},  // capitals are not cut
-    {"pic.JPG", {"pic.jpg", "pic.png"}, 0, false},
-    {"pic", {"pic.jpg", "pic.png", "pic_a.jpg"}, 8, true},
-    {"pic", {}, 0, false},
+    {"BaseNameFindsTheJpeg", "pic", {"pic.jpg"}, 8, false},
+    {"JpegWithItsAlphaPlane", "pic.jpg", {"pic.jpg", "pic_a.jpg"}, 8, true},
+    {"JpegWinsOverThePngAsked", "pic.png", {"pic.jpg", "pic.png"}, 8, false},
+    {"PngWhenNoJpeg", "pic.png", {"pic.png"}, 16, true},
+    {"JpegEndingCutThenPngFound", "pic.jpg", {"pic.png"}, 16, true},
+    {"CapitalEndingNotCut", "pic.JPG", {"pic.jpg", "pic.JPG.jpg"}, 10, false},
+    {"CapitalEndingFindsNothing", "pic.JPG", {"pic.jpg", "pic.png"}, 0, false},
+    {"JpegAndAlphaWinOverPng", "pic", {"pic.jpg", "pic.png", "pic_a.jpg"}, 8, true},
+    {"NoMembers", "pic", {}, 0, false},
 };
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.label; }
 
 class NamingRuleTest : public ImageTest, public ::testing::WithParamInterface<NameCase> {};
 
@@ -56,7 +59,8 @@ TEST_P(NamingRuleTest, PicksTheFilesByName) {
   EXPECT_EQ(s->Alpha() != nullptr, c.alpha);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, NamingRuleTest, ::testing::ValuesIn(kNameCases));
+INSTANTIATE_TEST_SUITE_P(Names, NamingRuleTest, ::testing::ValuesIn(kNameCases),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ImageBaseNameTest, CutsOnlyAnExactJpgOrPngEnding) {
   const struct {

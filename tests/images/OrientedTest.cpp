@@ -60,7 +60,7 @@ TEST_P(OrientedTest, CreateOrientedSurfaceDropsTheAlphaUnlessKept) {
   EXPECT_EQ(CreateOrientedSurface(nullptr, 5, 4, true), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Orientations, OrientedTest, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Orientations, OrientedTest, ::testing::Values(0, 1, 2), OrientationName);
 
 // The buffer positions themselves, for one turned screen.
 TEST_F(ImageTest, BlitOrientedUsesTheTurnedBufferPosition) {

@@ -61,7 +61,7 @@ TEST_P(PlacementTest, JpegPixelsAndAlphaFollowTheOrientationRule) {
   EXPECT_EQ(s->Alpha()[BufferIndex(orientation, 16, 8, 14, 6)], 240);
 }
 
-INSTANTIATE_TEST_SUITE_P(Orientations, PlacementTest, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Orientations, PlacementTest, ::testing::Values(0, 1, 2), OrientationName);
 
 TEST_F(ImageTest, TurnedThreeByTwoPutsItsTopLeftPixelAtBufferRowTwo) {
   app_.orientationMode = OrientationTurned90;

@@ -6,6 +6,7 @@
 
 #include "engine/graphics/ImageLoader.h"
 #include "tests/images/ImageTestSupport.h"
+#include "tests/support/RowNames.h"
 
 namespace {
 
@@ -200,7 +201,8 @@ TEST_P(PngDecodeTest, DecodesOrFailsAsTheFileSays) {
   delete plane;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, PngDecodeTest, ::testing::Range<size_t>(0, Cases().size()));
+INSTANTIATE_TEST_SUITE_P(Files, PngDecodeTest, ::testing::Range<size_t>(0, Cases().size()),
+                         [](const auto& info) { return WordsAsName(Cases()[info.param].what); });
 
 // Every cut of a valid file fails or gives the picture, never more.
 TEST_F(ImageTest, TruncatedPngFailsAtEveryLength) {

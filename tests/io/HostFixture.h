@@ -13,20 +13,16 @@
 #include "engine/base/String.h"
 #include "host/common/EnginePath.h"
 #include "host/headless/HeadlessHost.h"
+#include "tests/support/TestFolder.h"
 
 class HostFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     host::Install(&host_);
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("brastle_io_" + std::string(info->test_suite_name()) + "_" + info->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    ASSERT_FALSE(folder_.empty());
   }
 
   void TearDown() override {
-    std::filesystem::remove_all(folder_);
     host::Install(nullptr);
   }
 
@@ -55,5 +51,6 @@ class HostFixture : public ::testing::Test {
   }
 
   host::HeadlessHost host_;
-  std::filesystem::path folder_;
+  TestFolder scratch_{"brastle_io"};
+  std::filesystem::path folder_ = scratch_.Path();
 };

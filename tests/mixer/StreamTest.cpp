@@ -12,6 +12,7 @@
 #include "host/headless/HeadlessHost.h"
 #include "tests/mixer/WavImages.h"
 #include "tests/support/StubApp.h"
+#include "tests/support/TestFolder.h"
 
 using namespace wavimages;
 
@@ -21,14 +22,10 @@ class StreamTest : public ::testing::Test {
  protected:
   void SetUp() override {
     host::Install(&host_);
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::temp_directory_path() / ("brastle_mixer_" + std::string(info->name()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    ASSERT_FALSE(folder_.empty());
   }
   void TearDown() override {
     WavStream::ReleaseSharedBuffer();
-    std::filesystem::remove_all(folder_);
     host::Install(nullptr);
   }
   String Write(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -45,7 +42,8 @@ class StreamTest : public ::testing::Test {
 
   host::HeadlessHost host_;
   StubApp app_;
-  std::filesystem::path folder_;
+  TestFolder scratch_{"brastle_mixer"};
+  std::filesystem::path folder_ = scratch_.Path();
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/platform/PlatformFixture.h"
 
 namespace {
@@ -10,6 +12,12 @@ struct VersionCase {
   int major, minor;
   bool after420, from420, from52;
 };
+
+std::string VersionName(const VersionCase& c) {
+  return "Version" + std::to_string(c.major) + "_" + std::to_string(c.minor);
+}
+
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.major << "." << c.minor; }
 
 class OsVersionTable : public PlatformFixture,
                        public ::testing::WithParamInterface<VersionCase> {};
@@ -29,6 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, OsVersionTable,
                                            VersionCase{5, 1, true, true, false},
                                            VersionCase{5, 2, true, true, true},
                                            VersionCase{6, 0, true, true, true},
-                                           VersionCase{6, 1, true, true, true}));
+                                           VersionCase{6, 1, true, true, true}),
+                         [](const auto& info) { return VersionName(info.param); });
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "host/headless/HeadlessHost.h"
 #include "host/keys.h"
 #include "tests/support/GameAppSupport.h"
+#include "tests/support/TestFolder.h"
 #include "tools/pakgen/ZipWriter.h"
 
 namespace {
@@ -24,10 +25,7 @@ namespace fs = std::filesystem;
 class WinMainTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("brastle-winmain-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
+    ASSERT_FALSE(folder_.empty());
     fs::create_directories(folder_ / "save");
     host_ = std::make_unique<host::HeadlessHost>();
     host_->SetProgramPath((folder_ / "brastle").string());
@@ -40,7 +38,6 @@ class WinMainTest : public ::testing::Test {
   void TearDown() override {
     ResetPlatformState();
     host::Install(nullptr);
-    fs::remove_all(folder_);
   }
 
   void WriteArchive() { ASSERT_TRUE(CopyDemoArchive(folder_)); }
@@ -57,7 +54,8 @@ class WinMainTest : public ::testing::Test {
 
   int Run() { return WinMain(nullptr, nullptr, "", 1); }
 
-  fs::path folder_;
+  TestFolder scratch_{"brastle_winmain"};
+  fs::path folder_ = scratch_.Path();
   std::unique_ptr<host::HeadlessHost> host_;
 };
 

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <set>
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "tests/support/GameAppSupport.h"
 #include "game/core/Renderer3D.h"
 #include "host/headless/HeadlessHost.h"
+#include "tests/support/TestFolder.h"
 #include "tools/pakgen/DemoMeshes.h"
 
 namespace {
@@ -37,12 +37,7 @@ Size BuildingSize(const std::string& name) {
 class HeadlessFrame : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Tests of this folder (and other checkouts) run at the same time.
-    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("brastle_render3d_" + test + "_" + std::to_string(std::random_device{}()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    ASSERT_FALSE(dir_.empty());
     std::filesystem::copy_file(BRASTLE_DEMO_ARCHIVE, dir_ / "_game_wmsp.pak");
     host_.SetProgramPath((dir_ / "brastle").string());
     host::Install(&host_);
@@ -61,7 +56,6 @@ class HeadlessFrame : public ::testing::Test {
     renderer_.reset();
     game_.reset();
     host::Install(nullptr);
-    std::filesystem::remove_all(dir_);
   }
 
   // The model as a building loads it: skip the format word, then read.
@@ -107,7 +101,8 @@ class HeadlessFrame : public ::testing::Test {
     m.m[7] = y * kOne;
   }
 
-  std::filesystem::path dir_;
+  TestFolder folder_{"brastle_render3d"};
+  std::filesystem::path dir_ = folder_.Path();
   host::HeadlessHost host_;
   std::unique_ptr<GameApp> game_;
   std::unique_ptr<Renderer3D> renderer_;

@@ -22,11 +22,7 @@ std::vector<uint8_t> ReadWhole(const std::filesystem::path& path) {
 }  // namespace
 
 void SoundTest::SetUp() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-  std::replace(name.begin(), name.end(), '/', '_');
-  dir_ = std::filesystem::temp_directory_path() / ("brastle_sound_" + name);
-  std::filesystem::remove_all(dir_);
+  ASSERT_FALSE(dir_.empty());
   soundsDir_ = dir_ / "Sounds" / "WAV";
   std::filesystem::create_directories(soundsDir_);
   host_ = std::make_unique<host::HeadlessHost>();
@@ -47,7 +43,6 @@ void SoundTest::TearDown() {
   app_.reset();
   host::Install(nullptr);
   host_.reset();
-  std::filesystem::remove_all(dir_);
 }
 
 SoundManager& SoundTest::OpenManager() {

@@ -15,6 +15,7 @@
 #include "engine/sound/SoundManager.h"
 #include "host/headless/HeadlessHost.h"
 #include "tests/support/StubApp.h"
+#include "tests/support/TestFolder.h"
 
 class SoundApp : public StubApp {
  public:
@@ -47,7 +48,8 @@ class SoundTest : public ::testing::Test {
   std::vector<int16_t> Capture(uint32_t ms);
   static int PeakOf(const std::vector<int16_t>& samples);
 
-  std::filesystem::path dir_;
+  TestFolder folder_{"brastle_sound"};
+  std::filesystem::path dir_ = folder_.Path();
   std::filesystem::path soundsDir_;
   std::unique_ptr<host::HeadlessHost> host_;
   std::unique_ptr<SoundApp> app_;

@@ -3,6 +3,7 @@
 #include "engine/sound/MusicPlayer.h"
 #include "engine/sound/SoundDevice.h"
 #include "tests/sound/SoundFixture.h"
+#include "tests/support/RowNames.h"
 
 namespace {
 
@@ -13,6 +14,8 @@ struct VolumeCase {
   int32_t storedMusic;  // 0..191
   int32_t answeredMusic;
 };
+
+void PrintTo(const VolumeCase& c, std::ostream* os) { *os << "set " << c.set; }
 
 class VolumeTableTest : public SoundTest, public ::testing::WithParamInterface<VolumeCase> {};
 
@@ -39,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                       VolumeCase{50, 32, 50, 95, 49}, VolumeCase{99, 63, 98, 189, 98},
                       VolumeCase{100, 64, 100, 191, 100}, VolumeCase{-20, 0, 0, 0, 0},
                       VolumeCase{250, 64, 100, 191, 100}, VolumeCase{INT32_MIN, 0, 0, 0, 0},
-                      VolumeCase{INT32_MAX, 64, 100, 191, 100}));
+                      VolumeCase{INT32_MAX, 64, 100, 191, 100}),
+    [](const auto& info) { return "Set" + NumberAsName(info.param.set); });
 
 TEST_F(SoundTest, VolumesBeforeAnyDeviceAnswerTheDefaults) {
   SoundManager sound(app_.get());

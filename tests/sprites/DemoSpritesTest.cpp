@@ -88,6 +88,8 @@ TEST_P(DemoSprites, SetsHaveTheirShapes) {
   EXPECT_EQ(Text(m.Find("hud_icons")->atlasTextureName), "hud_atlas");
 }
 
-INSTANTIATE_TEST_SUITE_P(AtlasMode, DemoSprites, ::testing::Values(1, 0));
+INSTANTIATE_TEST_SUITE_P(AtlasMode, DemoSprites, ::testing::Values(1, 0), [](const auto& info) {
+  return std::string(info.param ? "AtlasOn" : "AtlasOff");
+});
 
 }  // namespace

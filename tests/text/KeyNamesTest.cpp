@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/framework/KeyNames.h"
+#include "tests/support/RowNames.h"
 
 namespace {
 
@@ -11,6 +12,10 @@ struct NameCase {
   int code;
   const char* name;
 };
+
+void PrintTo(const NameCase& c, std::ostream* os) {
+  *os << c.code << " -> " << ::testing::PrintToString(std::string(c.name));
+}
 
 class KeyNameTable : public ::testing::TestWithParam<NameCase> {};
 
@@ -30,7 +35,10 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{115, "End"}, NameCase{91, "Home"}, NameCase{27, "Back"},
                       NameCase{121, "Rec"}, NameCase{129, "Power"}, NameCase{233, "Camera"},
                       NameCase{177, "Rewind"}, NameCase{179, "Play"}, NameCase{176, "Forward"},
-                      NameCase{65, "A"}, NameCase{77, "M"}, NameCase{90, "Z"}));
+                      NameCase{65, "A"}, NameCase{77, "M"}, NameCase{90, "Z"}),
+    [](const auto& info) {
+      return "Code" + std::to_string(info.param.code) + "_" + SpellAsName(info.param.name);
+    });
 
 TEST(KeyNames, KeysWithoutANameShowTheirCode) {
   EXPECT_EQ(FindKeyName(200), nullptr);

@@ -8,11 +8,17 @@
 
 #include "engine/framework/TextReader.h"
 #include "engine/base/EngineAlloc.h"
+#include "tests/support/RowNames.h"
 #include "tests/text/TextFiles.h"
 
 namespace {
 
 std::string Text(const ShortString& s) { return s.IsEmpty() ? std::string() : s.CStr(); }
+
+// A row's text as gtest shows it: quoted, with its escapes.
+std::string Quoted(const char* text) {
+  return ::testing::PrintToString(std::string(text ? text : ""));
+}
 
 std::vector<std::string> AllTokens(File& file) {
   std::vector<std::string> tokens;
@@ -29,7 +35,14 @@ struct TokenCase {
   std::vector<std::string> tokens;
 };
 
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.name; }
+
 enum class Road { Memory, Bytes, BytesWithoutSeek };
+
+void PrintTo(Road road, std::ostream* os) {
+  static const char* const kRoads[] = {"Memory", "Bytes", "BytesWithoutSeek"};
+  *os << kRoads[static_cast<int>(road)];
+}
 
 class ReadTokenTable : public ::testing::TestWithParam<std::tuple<TokenCase, Road>> {};
 
@@ -59,9 +72,8 @@ TEST_P(ReadTokenTable, YieldsTheMeaningfulLines) {
 const std::string kLong(80, 'x');
 
 std::string TokenCaseName(const ::testing::TestParamInfo<std::tuple<TokenCase, Road>>& info) {
-  static const char* const kRoads[] = {"Memory", "Bytes", "BytesWithoutSeek"};
   return std::string(std::get<0>(info.param).name) + "_" +
-         kRoads[static_cast<int>(std::get<1>(info.param))];
+         ::testing::PrintToString(std::get<1>(info.param));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,6 +135,11 @@ struct KeyValueCase {
   const char* value;
 };
 
+void PrintTo(const KeyValueCase& c, std::ostream* os) {
+  *os << Quoted(c.line) << (c.ok ? " -> " : " fails, ") << Quoted(c.key) << " = "
+      << Quoted(c.value);
+}
+
 class SplitKeyValueTable : public ::testing::TestWithParam<KeyValueCase> {};
 
 TEST_P(SplitKeyValueTable, SplitsAtSeparatorsOutsideQuotes) {
@@ -144,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyValueCase{"\"x=y\" = 3", true, "\"x=y\"", "3"},
                       KeyValueCase{"just a value  ", true, "", "just a value"},
                       KeyValueCase{"a//b=c", true, "", "a//b=c"}, KeyValueCase{":", true, "", ":"},
-                      KeyValueCase{"", false, "", ""}));
+                      KeyValueCase{"", false, "", ""}),
+    [](const auto& info) { return SpellAsName(info.param.line); });
 
 // SplitValues ---------------------------------------------------------------
 
@@ -153,6 +171,10 @@ struct ValuesCase {
   int n;
   std::vector<std::string> parts;
 };
+
+void PrintTo(const ValuesCase& c, std::ostream* os) {
+  *os << Quoted(c.text) << " up to " << c.n << " -> " << ::testing::PrintToString(c.parts);
+}
 
 class SplitValuesTable : public ::testing::TestWithParam<ValuesCase> {};
 
@@ -180,7 +202,11 @@ INSTANTIATE_TEST_SUITE_P(Texts, SplitValuesTable,
                                            ValuesCase{"a\tb c", 4, {"a\tb", "c"}},
                                            ValuesCase{" , , ", 4, {}}, ValuesCase{"", 4, {}},
                                            ValuesCase{"x", 0, {}},
-                                           ValuesCase{"255, 96,32", 3, {"255", "96", "32"}}));
+                                           ValuesCase{"255, 96,32", 3, {"255", "96", "32"}}),
+                         [](const auto& info) {
+                           return SpellAsName(info.param.text) + "_UpTo" +
+                                  std::to_string(info.param.n);
+                         });
 
 TEST(SplitValues, NullTextHasNoParts) {
   ShortString parts[2];
@@ -196,6 +222,14 @@ struct EditCase {
   const char* out;
 };
 
+void PrintTo(const EditCase& c, std::ostream* os) {
+  *os << Quoted(c.in) << " -> " << Quoted(c.out);
+}
+
+std::string EditCaseName(const ::testing::TestParamInfo<EditCase>& info) {
+  return SpellAsName(info.param.in);
+}
+
 class StripQuotesTable : public ::testing::TestWithParam<EditCase> {};
 TEST_P(StripQuotesTable, RemovesEachQuoteOnItsOwn) {
   EXPECT_EQ(Text(StripQuotes(ShortString(GetParam().in))), GetParam().out) << GetParam().in;
@@ -204,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, StripQuotesTable,
                          ::testing::Values(EditCase{"\"abc\"", "abc"}, EditCase{"abc\"", "abc"},
                                            EditCase{"\"abc", "abc"}, EditCase{"\"", ""},
                                            EditCase{"\"\"", ""}, EditCase{"", ""},
-                                           EditCase{"a\"b", "a\"b"}));
+                                           EditCase{"a\"b", "a\"b"}),
+                         EditCaseName);
 
 TEST(StripPair, UsesTheGivenCharacters) {
   EXPECT_EQ(Text(StripPair(ShortString("(x)"), '(', ')')), "x");
@@ -218,7 +253,8 @@ TEST_P(TrimTextTable, TrimsTheEndButNeverTheFirstCharacter) {
 INSTANTIATE_TEST_SUITE_P(Texts, TrimTextTable,
                          ::testing::Values(EditCase{"ab  \t", "ab"}, EditCase{" ", " "},
                                            EditCase{" \t ", " "}, EditCase{"", ""},
-                                           EditCase{" a ", " a"}, EditCase{"a b", "a b"}));
+                                           EditCase{" a ", " a"}, EditCase{"a b", "a b"}),
+                         EditCaseName);
 
 // Numbers ---------------------------------------------------------------------
 
@@ -226,6 +262,8 @@ struct IntCase {
   const char* text;
   int32_t value;
 };
+
+void PrintTo(const IntCase& c, std::ostream* os) { *os << Quoted(c.text) << " -> " << c.value; }
 
 class ParseIntTable : public ::testing::TestWithParam<IntCase> {};
 TEST_P(ParseIntTable, ReadsTheTrailingDigits) {
@@ -240,7 +278,8 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCase{"2147483648", INT32_MAX}, IntCase{"-2147483648", INT32_MIN},
                       IntCase{"-2147483649", INT32_MIN}, IntCase{"99999999999999999999", INT32_MAX},
                       IntCase{"-99999999999999999999999999999999", INT32_MIN},
-                      IntCase{"4294967296", INT32_MAX}));
+                      IntCase{"4294967296", INT32_MAX}),
+    [](const auto& info) { return SpellAsName(info.param.text); });
 
 TEST(ParseInt, NullAndBool) {
   EXPECT_EQ(ParseInt(static_cast<const char*>(nullptr)), 0);
@@ -254,6 +293,10 @@ struct FixedCase {
   int shift;
   int32_t value;
 };
+
+void PrintTo(const FixedCase& c, std::ostream* os) {
+  *os << Quoted(c.text) << " shifted " << c.shift << " -> " << c.value;
+}
 
 class ParseFixedTable : public ::testing::TestWithParam<FixedCase> {};
 TEST_P(ParseFixedTable, GivesTwentyFourEight) {
@@ -278,7 +321,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FixedCase{"00000000000000000000001.5", 0, 384},
                       FixedCase{"1.00000000000000000000000001", 0, 256},
                       FixedCase{"12345678901234567890123456789012345678901234567890", 0, INT32_MAX},
-                      FixedCase{"1", 40, INT32_MAX}));
+                      FixedCase{"1", 40, INT32_MAX}),
+    [](const auto& info) {
+      const FixedCase& c = info.param;
+      return SpellAsName(c.text) + (c.shift != 0 ? "_Shift" + std::to_string(c.shift) : "");
+    });
 
 TEST(ParseFixed, NullTextAndNullOut) {
   int32_t out = 9;
