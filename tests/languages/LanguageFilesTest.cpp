@@ -447,7 +447,10 @@ TEST(LanguageList, EnglishFirstThenThePseudoLanguage) {
 }
 
 TEST(LanguageList, EveryListedLanguageHasItsTable) {
-  LanguageList list = ReadLanguageList(*Member(std::string(kLanguageFolder) + "LangInfo.def"));
+  std::optional<std::vector<uint8_t>> bytes = Member(std::string(kLanguageFolder) + "LangInfo.def");
+  ASSERT_TRUE(bytes.has_value());
+  LanguageList list = ReadLanguageList(*bytes);
+  ASSERT_FALSE(list.languages.empty());
   for (const Language& language : list.languages) {
     ASSERT_EQ(language.fields.size(), 4u);
     EXPECT_TRUE(Member(kLanguageFolder + language.fields[3] + ".loc").has_value())
@@ -499,9 +502,13 @@ TEST_P(StringTableFile, EveryShownTextIsThere) {
 TEST_P(StringTableFile, ShownTextsFitTheirPlace) {
   StringTable table = Table(GetParam());
   ASSERT_EQ(table.error, "");
+  std::optional<std::vector<uint8_t>> smallMetrics =
+      Member(std::string(kFontFolder) + "FontSmall.fdb");
+  std::optional<std::vector<uint8_t>> bigMetrics = Member(std::string(kFontFolder) + "FontBig.fdb");
+  ASSERT_TRUE(smallMetrics && bigMetrics) << "the demo fonts are missing";
   FontWidths small, big;
-  ASSERT_TRUE(small.Load(*Member(std::string(kFontFolder) + "FontSmall.fdb")));
-  ASSERT_TRUE(big.Load(*Member(std::string(kFontFolder) + "FontBig.fdb")));
+  ASSERT_TRUE(small.Load(*smallMetrics));
+  ASSERT_TRUE(big.Load(*bigMetrics));
   for (const Shown& s : kShown) {
     if (s.maxWidth == 0) continue;
     const std::string& text = table.records.at(s.number).text;

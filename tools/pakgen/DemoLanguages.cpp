@@ -7,110 +7,175 @@
 //
 // Text numbers and where the game shows them (numbers not listed are unused
 // and stay empty):
-//   0        bonus name of an unknown kind, rising over the battlefield
-//   1-6      bonus names rising at a pickup: 1 shield, 2 freeze, 3 speed,
-//            4 weapon, 5 repair, 6 pulse wave
-//   9        result box of a won level, first line
-//   10       result box of a lost game (no life left), first line
-//   11, 12   result box when the own base fell (big font, two lines)
-//   13       main menu: Continue; pause menu: back to the game
-//   14       main menu: New game
-//   15       main menu: High scores
-//   17       main menu: Options; title of the options menu
-//   18       main menu: Help; title of the help dialog
-//   19       main menu: Exit; right button of the restart notice
-//   26-28    restart notice, lines 1-3
-//   29       options menu button and title of the controls dialog
-//   30       OK soft key of the option dialogs; stop button of tilt calibration
-//   31       Cancel soft key of the option dialogs
-//   32       controls dialog: button that rebinds the fire key
-//   33       controls dialog: button that puts the default keys back
-//   34       controls dialog: waiting for a key (dots follow)
-//   35       options menu button and title of the sound dialog
-//   36       sound dialog: effects check box
-//   37       sound dialog: music check box
-//   38       sound dialog: label over the effects slider
-//   39       options menu: About; help dialog soft key; title of the about text
-//   40       soft key back to the main menu (options menu, help); pause menu:
-//            quit to the main menu
-//   42, 43   Yes and No of the confirmation boxes
-//   44       OK: message boxes, name entry, about text, high scores (back)
-//   45       Back: campaign map, level list; Previous page: help
-//   46       help dialog: next page
-//   49       restart notice: left button (restart the game)
-//   50       level banner, "%d" = stage; the code appends "-<level>"
-//   54       options menu: mute check box
-//   64       title of the high scores with a new entry
-//   65       title of the high scores
-//   67       rising text when the star tank gives an extra life
-//   73       controls dialog: label left of the fire key (the code adds ":")
-//   74       on-screen menu button of the battlefield (bottom right)
-//   101      Play soft key: campaign map, level list
-//   102      title of the name entry
-//   103      rising warning when the own base is hit
-//   104      rising warning when the own base is badly damaged
-//   105      controls dialog: touch control check box (touch devices only)
-//   108      start-up screen: under the publisher logo; intro: uncovered by
-//            the tank
-//   109      result box: enemies destroyed, "%d"
-//   110      result box: points of the level, "%d"
-//   112      title of the display-mode dialog
-//   114      result box: total score, "%d"
-//   117-119  confirmation lines: new game over a saved mission
-//   120      start-up screen: under the developer logo
-//   121      options menu button and title of the game options
-//   122      game options: hints check box
-//   123      game options: highlight check box
-//   124      game options: label of the tank colours
-//   125-131  game options: the seven tank colours
-//   132      hint at level start on touch devices (the player's tank)
-//   133      hint: the first enemy tank
-//   134      hint: the enemy counter, after the first enemy tank
-//   135      hint: the first bonus
-//   136      hint: the first brick wall (destructible)
-//   137      hint: the first concrete wall (indestructible)
-//   138      hint: the first star tank (extra life)
-//   139      hint: the first indicated target
-//   140      hint: the first building
-//   141      hint: the own base
-//   144      high scores: soft key that clears the table
-//   145, 146 confirmation lines: clear the high scores
-//   197-199  help page titles 1-3
-//   200      help page title 4 (224 on 240-wide screens)
-//   203-205  restart notice, lines 4-6
-//   213      hint: an enemy base that is a target
-//   218      hint: the first hedgehog
-//   219      sound dialog: label over the music slider
-//   220-223  help page texts 1-4, word-wrapped beside the pictures
-//   224      help page title 4 on 240-wide screens (short)
-//   225      about text, scrolling
-//   226      loading progress, "%d"; the code appends "%"
-//   234      title of the control demonstrations
-//   235      control demonstrations: OK; tilt calibration: back
-//   236-244  d-pad demonstration captions
-//   245-251  touch demonstration captions
-//   252-264  tilt demonstration captions
-//   265-269  swipe demonstration captions
-//   283      hint at level start (the player's tank): the controls
-//   285      title of the tilt calibration
-//   286      tilt calibration: calibrate button
-//   287      tilt calibration: tilt control check box
-//   288      tilt calibration: the value, "%d" (big font)
-//   289-291  tilt calibration: instructions while calibrating
-//   292      tilt calibration: instruction before calibrating
-//   294-302  result box of the won campaign (after level 80)
-//   303-305  result box of a lost life (big font, three lines)
-//   306      title of the campaign map
-//   307      confirmation line: play a stage over a saved mission
-//   308      campaign map header after a stage is won, "%d" = stage (big font)
-//   309      campaign map header: choose a stage
-//   310      campaign map: how to choose a stage with the keys
-//   312, 313 campaign map: how to choose a stage on touch devices
-//   327      options menu button and title of the language dialog
-//   328      level banner goal: destroy all enemy tanks
-//   329      level banner goal: destroy a number of tanks, "%d"
-//   330      level banner goal: destroy the indicated targets
-//   331      level banner goal: defend the base (the code appends ".")
+//   0    bonus name of an unknown kind, rising over the battlefield
+//   1    bonus name rising at a pickup: shield
+//   2    bonus name rising at a pickup: freeze
+//   3    bonus name rising at a pickup: speed
+//   4    bonus name rising at a pickup: weapon
+//   5    bonus name rising at a pickup: repair
+//   6    bonus name rising at a pickup: pulse wave
+//   9    result box of a won level, first line
+//   10   result box of a lost game (no life left), first line
+//   11   result box when the own base fell, line 1 (big font)
+//   12   result box when the own base fell, line 2 (big font)
+//   13   main menu: Continue; pause menu: back to the game
+//   14   main menu: New game
+//   15   main menu: High scores
+//   17   main menu: Options; title of the options menu
+//   18   main menu: Help; title of the help dialog
+//   19   main menu: Exit; right button of the restart notice
+//   26   restart notice, line 1
+//   27   restart notice, line 2
+//   28   restart notice, line 3
+//   29   options menu button and title of the controls dialog
+//   30   OK soft key of the option dialogs; stop button of the tilt calibration
+//   31   Cancel soft key of the option dialogs
+//   32   controls dialog: button that rebinds the fire key
+//   33   controls dialog: button that puts the default keys back
+//   34   controls dialog: waiting for a key (dots follow)
+//   35   options menu button and title of the sound dialog
+//   36   sound dialog: effects check box
+//   37   sound dialog: music check box
+//   38   sound dialog: label over the effects slider
+//   39   options menu: About; help dialog soft key; title of the about text
+//   40   soft key back to the main menu (options menu, help); pause menu: quit
+//   42   Yes of the confirmation boxes
+//   43   No of the confirmation boxes
+//   44   OK: message boxes, name entry, about text; high scores: back
+//   45   Back: campaign map, level list; help: previous page
+//   46   help dialog: next page
+//   49   restart notice: left button (restart the game)
+//   50   level banner, %d = stage; the code appends "-<level>"
+//   54   options menu: mute check box
+//   64   title of the high scores with a new entry
+//   65   title of the high scores
+//   67   rising text when the star tank gives an extra life
+//   73   controls dialog: label left of the fire key (the code adds ":")
+//   74   on-screen menu button of the battlefield (bottom right)
+//   101  Play soft key: campaign map, level list
+//   102  title of the name entry
+//   103  rising warning when the own base is hit
+//   104  rising warning when the own base is badly damaged
+//   105  controls dialog: touch control check box (touch devices only)
+//   108  start-up screen: under the publisher logo; intro: uncovered by the tank
+//   109  result box: enemies destroyed, %d
+//   110  result box: points of the level, %d
+//   112  title of the display-mode dialog
+//   114  result box: total score, %d
+//   117  confirmation of a new game over a saved mission, line 1
+//   118  confirmation of a new game over a saved mission, line 2
+//   119  confirmation of a new game over a saved mission, line 3
+//   120  start-up screen: under the developer logo
+//   121  options menu button and title of the game options
+//   122  game options: hints check box
+//   123  game options: highlight check box
+//   124  game options: label of the tank colours
+//   125  game options: tank colour 0
+//   126  game options: tank colour 1
+//   127  game options: tank colour 2
+//   128  game options: tank colour 3
+//   129  game options: tank colour 4
+//   130  game options: tank colour 5
+//   131  game options: tank colour 6
+//   132  hint at level start on touch devices, pointing at the player's tank
+//   133  hint: the first enemy tank
+//   134  hint: the enemy counter, after the first enemy tank
+//   135  hint: the first bonus
+//   136  hint: the first brick wall (destructible)
+//   137  hint: the first concrete wall (indestructible)
+//   138  hint: the first star tank (extra life)
+//   139  hint: the first indicated target
+//   140  hint: the first building
+//   141  hint: the own base
+//   144  high scores: soft key that clears the table
+//   145  confirmation of clearing the high scores, line 1
+//   146  confirmation of clearing the high scores, line 2
+//   197  help page 1 title
+//   198  help page 2 title
+//   199  help page 3 title
+//   200  help page 4 title (224 on 240-wide screens)
+//   203  restart notice, line 4
+//   204  restart notice, line 5
+//   205  restart notice, line 6
+//   213  hint: an enemy base that is a target
+//   218  hint: the first hedgehog
+//   219  sound dialog: label over the music slider
+//   220  help page 1 text, word-wrapped beside the pictures
+//   221  help page 2 text, word-wrapped beside the pictures
+//   222  help page 3 text, word-wrapped beside the pictures
+//   223  help page 4 text, word-wrapped beside the pictures
+//   224  help page 4 title on 240-wide screens (short)
+//   225  about text, scrolling
+//   226  loading progress, %d; the code appends "%"
+//   234  title of the control demonstrations
+//   235  control demonstrations: OK; tilt calibration: back
+//   236  d-pad demonstration caption, step 1, line 1
+//   237  d-pad demonstration caption, step 1, line 2
+//   238  d-pad demonstration caption, step 2, line 1
+//   239  d-pad demonstration caption, step 2, line 2
+//   240  d-pad demonstration caption, step 3
+//   241  d-pad demonstration caption, step 4
+//   242  d-pad demonstration caption, step 5
+//   243  d-pad demonstration caption, steps 6-9 (short taps)
+//   244  d-pad demonstration caption, last step
+//   245  touch demonstration caption, step 1
+//   246  touch demonstration caption, step 2
+//   247  touch demonstration caption, step 3
+//   248  touch demonstration caption, step 4
+//   249  touch demonstration caption, step 5
+//   250  touch demonstration caption, steps 6-9 (short taps)
+//   251  touch demonstration caption, last step
+//   252  tilt demonstration caption, step 1, line 1
+//   253  tilt demonstration caption, step 1, line 2
+//   254  tilt demonstration caption, step 2, line 1
+//   255  tilt demonstration caption, step 2, line 2
+//   256  tilt demonstration caption, step 3
+//   257  tilt demonstration caption, step 4
+//   258  tilt demonstration caption, step 5
+//   259  tilt demonstration caption, step 6
+//   260  tilt demonstration caption, step 7
+//   261  tilt demonstration caption, steps 8-11 (short tilts)
+//   262  tilt demonstration caption, step 12
+//   263  tilt demonstration caption, last step, line 1
+//   264  tilt demonstration caption, last step, line 2
+//   265  swipe demonstration caption, steps 1-4, line 1
+//   266  swipe demonstration caption, steps 1-4, line 2
+//   267  swipe demonstration caption, step 5
+//   268  swipe demonstration caption, steps 6-9 (short swipes)
+//   269  swipe demonstration caption, last step
+//   283  hint at level start, pointing at the player's tank: the controls
+//   285  title of the tilt calibration
+//   286  tilt calibration: calibrate button
+//   287  tilt calibration: tilt control check box
+//   288  tilt calibration: the value, %d (big font)
+//   289  tilt calibration: instruction while calibrating, line 1
+//   290  tilt calibration: instruction while calibrating, line 2
+//   291  tilt calibration: instruction while calibrating, line 3
+//   292  tilt calibration: instruction before calibrating
+//   294  result box of the won campaign (after level 80), line 1
+//   295  result box of the won campaign (after level 80), line 2
+//   296  result box of the won campaign (after level 80), line 3
+//   297  result box of the won campaign (after level 80), line 4
+//   298  result box of the won campaign (after level 80), line 5
+//   299  result box of the won campaign (after level 80), line 6
+//   300  result box of the won campaign (after level 80), line 7
+//   301  result box of the won campaign (after level 80), line 8
+//   302  result box of the won campaign (after level 80), line 9
+//   303  result box of a lost life, line 1 (big font)
+//   304  result box of a lost life, line 2 (big font)
+//   305  result box of a lost life, line 3 (big font)
+//   306  title of the campaign map
+//   307  confirmation of playing a stage over a saved mission (level follows)
+//   308  campaign map header after a stage is won, %d = stage (big font)
+//   309  campaign map header: choose a stage
+//   310  campaign map: how to choose a stage with the keys
+//   312  campaign map: how to choose a stage on touch devices, line 1
+//   313  campaign map: how to choose a stage on touch devices, line 2
+//   327  options menu button and title of the language dialog
+//   328  level banner goal: destroy all enemy tanks
+//   329  level banner goal: destroy a number of tanks, %d
+//   330  level banner goal: destroy the indicated targets
+//   331  level banner goal: defend the base (the code appends ".")
 #include <string>
 #include <vector>
 
