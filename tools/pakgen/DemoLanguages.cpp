@@ -398,7 +398,7 @@ constexpr Text kEnglish[] = {
     {304, "You lost a life."},
     {305, "Press a key"},
     {306, "Campaign"},
-    {307, "Drop the saved game and play"},
+    {307, "Drop the saved mission and play"},
     {308, "Stage %d cleared!"},
     {309, "Choose a stage:"},
     {310, "Up/Down: choose a stage"},
