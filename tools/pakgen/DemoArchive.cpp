@@ -93,6 +93,7 @@ const std::vector<DemoMember>& DemoMembers() {
     AddSpriteMembers(list);
     AddMeshMembers(list);
     AddSoundMembers(list);
+    AddLanguageMembers(list);
     return list;
   }();
   return all;

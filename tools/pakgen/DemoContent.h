@@ -7,9 +7,10 @@
 
 #include "tools/pakgen/DemoArchive.h"
 
-void AddTextMembers(std::vector<DemoMember>& members);     // DemoTexts.cpp
-void AddPictureMembers(std::vector<DemoMember>& members);  // DemoPictures.cpp
-void AddFontMembers(std::vector<DemoMember>& members);     // DemoFonts.cpp
-void AddSpriteMembers(std::vector<DemoMember>& members);   // DemoSprites.cpp
-void AddMeshMembers(std::vector<DemoMember>& members);     // DemoMeshes.cpp
-void AddSoundMembers(std::vector<DemoMember>& members);    // DemoSounds.cpp
+void AddTextMembers(std::vector<DemoMember>& members);      // DemoTexts.cpp
+void AddPictureMembers(std::vector<DemoMember>& members);   // DemoPictures.cpp
+void AddFontMembers(std::vector<DemoMember>& members);      // DemoFonts.cpp
+void AddSpriteMembers(std::vector<DemoMember>& members);    // DemoSprites.cpp
+void AddMeshMembers(std::vector<DemoMember>& members);      // DemoMeshes.cpp
+void AddSoundMembers(std::vector<DemoMember>& members);     // DemoSounds.cpp
+void AddLanguageMembers(std::vector<DemoMember>& members);  // DemoLanguages.cpp
