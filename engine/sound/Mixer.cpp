@@ -16,8 +16,17 @@ constexpr uint32_t kBlockFrames = 256;
 inline int32_t Saturate16(int32_t v) { return std::clamp(v, -32768, 32767); }
 
 // Sample data point into the caller's WAV image, where a 16-bit value may sit
-// at an odd address: it is read as two bytes, little-endian.
-inline int16_t Read16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
+// at an odd address: it is read as two bytes, little-endian. On a
+// little-endian host that is one unaligned load, which the vectoriser keeps.
+inline int16_t Read16(const uint8_t* p) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  int16_t value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+#else
+  return static_cast<int16_t>(p[0] | (p[1] << 8));
+#endif
+}
 
 template <bool kEightBit>
 inline int32_t SampleAt(const void* data, uint32_t index) {
