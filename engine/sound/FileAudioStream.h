@@ -7,8 +7,8 @@
 #include "engine/base/String.h"
 #include "engine/sound/SoundDevice.h"
 
-class DiskFile;
 class EngineApp;
+class File;
 
 class FileAudioStream : public AudioStream {
  public:
@@ -23,8 +23,12 @@ class FileAudioStream : public AudioStream {
   uint32_t GetStep() const { return step_; }
 
  protected:
+  // The file a stream opens and reads as it plays: a disk file from the
+  // application. Null when memory runs out.
+  virtual File* NewFile();
+
   EngineApp* app_;
-  DiskFile* file_ = nullptr;
+  File* file_ = nullptr;
   int32_t sourceRate_ = 0;
   uint32_t step_ = 0;
   int32_t channels_ = 0;

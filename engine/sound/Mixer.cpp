@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 
 #include "engine/sound/SoundDevice.h"
 
@@ -16,24 +15,38 @@ constexpr uint32_t kBlockFrames = 256;
 
 inline int32_t Saturate16(int32_t v) { return std::clamp(v, -32768, 32767); }
 
+// Sample data point into the caller's WAV image, where a 16-bit value may sit
+// at an odd address: it is read as two bytes, little-endian. On a
+// little-endian host that is one unaligned load, which the vectoriser keeps.
+inline int16_t Read16(const uint8_t* p) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  int16_t value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+#else
+  return static_cast<int16_t>(p[0] | (p[1] << 8));
+#endif
+}
+
 template <bool kEightBit>
 inline int32_t SampleAt(const void* data, uint32_t index) {
-  if (kEightBit) return (static_cast<int32_t>(static_cast<const uint8_t*>(data)[index]) - 128) * 256;
-  return static_cast<const int16_t*>(data)[index];
+  const uint8_t* bytes = static_cast<const uint8_t*>(data);
+  if (kEightBit) return (static_cast<int32_t>(bytes[index]) - 128) * 256;
+  return Read16(bytes + 2 * static_cast<size_t>(index));
 }
 
 // Adds run source samples from first on, one per output value.
 template <bool kEightBit, bool kStereo>
 void AddRun(const void* data, uint32_t first, int32_t leftGain, int32_t rightGain,
             int32_t* __restrict left, int32_t* __restrict right, uint32_t run) {
-  using Sample = std::conditional_t<kEightBit, uint8_t, int16_t>;
-  const Sample* __restrict src = static_cast<const Sample*>(data) + first;
+  const uint8_t* __restrict src =
+      static_cast<const uint8_t*>(data) + static_cast<size_t>(first) * (kEightBit ? 1 : 2);
   // Gains are at most 128 and samples 16-bit: 16 x 16 -> 32-bit products,
   // which SSE2 multiplies eight at a time.
   const int16_t lg = static_cast<int16_t>(leftGain);
   const int16_t rg = static_cast<int16_t>(rightGain);
   for (size_t k = 0; k < run; ++k) {
-    int16_t s = kEightBit ? static_cast<int16_t>((src[k] - 128) * 256) : src[k];
+    int16_t s = kEightBit ? static_cast<int16_t>((src[k] - 128) * 256) : Read16(src + 2 * k);
     left[k] += static_cast<int32_t>(s) * lg;
     if (kStereo) right[k] += static_cast<int32_t>(s) * rg;
   }

@@ -10,6 +10,18 @@ bool IsOfferedRate(int32_t rate) {
   return rate == 8000 || rate == 11025 || rate == 16000 || rate == 22050 || rate == 44100;
 }
 
+// libxmp 4.5 loads modules it cannot play: one without channels whose first
+// order names a missing pattern starts with no tempo, and its replayer reads
+// wild memory once it is moved to a position. Such a module is not played.
+bool PlayerIsUsable(xmp_context context) {
+  xmp_module_info module;
+  xmp_get_module_info(context, &module);
+  xmp_frame_info frame;
+  xmp_get_frame_info(context, &frame);
+  return module.mod && module.mod->chn > 0 && module.mod->len > 0 && frame.virt_channels > 0 &&
+         frame.speed > 0 && frame.bpm > 0;
+}
+
 }  // namespace
 
 MusicPlayer::~MusicPlayer() {
@@ -51,12 +63,19 @@ void MusicPlayer::ApplyFormat() {
   xmp_frame_info info;
   xmp_get_frame_info(Context(state_), &info);
   xmp_end_player(Context(state_));
-  started_ = xmp_start_player(Context(state_), rate_, stereo_ ? 0 : XMP_FORMAT_MONO) == 0;
+  started_ = StartPlayer();
   if (started_) {
     ApplyPlayerSettings();
     xmp_set_position(Context(state_), info.pos);
   }
   playing_.store(wasPlaying && started_);
+}
+
+bool MusicPlayer::StartPlayer() {
+  if (xmp_start_player(Context(state_), rate_, stereo_ ? 0 : XMP_FORMAT_MONO) != 0) return false;
+  if (PlayerIsUsable(Context(state_))) return true;
+  xmp_end_player(Context(state_));
+  return false;
 }
 
 bool MusicPlayer::LoadFromMemory(const void* data, int32_t size) {
@@ -83,7 +102,7 @@ void MusicPlayer::Unload() {
 void MusicPlayer::Start() {
   if (playing_.load() || !state_ || !loaded_) return;
   if (started_) xmp_end_player(Context(state_));
-  started_ = xmp_start_player(Context(state_), rate_, stereo_ ? 0 : XMP_FORMAT_MONO) == 0;
+  started_ = StartPlayer();
   if (!started_) return;
   ApplyPlayerSettings();
   playing_.store(true);
@@ -96,8 +115,15 @@ void MusicPlayer::Stop() {
   started_ = false;
 }
 
-void MusicPlayer::SetPosition(int32_t position) {
-  if (started_ && position >= 0) xmp_set_position(Context(state_), position);
+bool MusicPlayer::SetPosition(int32_t position) {
+  if (!started_ || position < 0) return false;
+  xmp_module_info module;
+  xmp_get_module_info(Context(state_), &module);
+  // libxmp refuses a position past the end too, but not before it has moved
+  // its replayer there.
+  if (!module.mod || position >= module.mod->len) return false;
+  xmp_set_position(Context(state_), position);
+  return true;
 }
 
 void MusicPlayer::Render(int16_t* buffer, int32_t count) {

@@ -35,12 +35,14 @@ class MusicPlayer {
   bool LoadFromMemory(const void* data, int32_t size);
   void Unload();
   bool IsLoaded() const { return loaded_; }
-  // From the beginning, then at the order-list position set below.
+  // From the beginning, then at the order-list position set below. A module
+  // that starts without channels or without tempo is not played.
   void Start();
   void Stop();
   bool IsPlaying() const { return playing_.load(std::memory_order_relaxed); }
-  // The order-list index playing continues from (after Start).
-  void SetPosition(int32_t position);
+  // The order-list index playing continues from (after Start); false for a
+  // position outside the order list, which changes nothing.
+  bool SetPosition(int32_t position);
   void SetLoop(bool loop) { loop_ = loop; }
   bool GetLoop() const { return loop_; }
   // While held, Render leaves the buffer untouched.
@@ -48,6 +50,8 @@ class MusicPlayer {
 
  private:
   void ApplyFormat();
+  // xmp_start_player, ended again when the module cannot be played.
+  bool StartPlayer();
   // Interpolation and volume, after each start of the libxmp player.
   void ApplyPlayerSettings();
   void ApplyVolume();

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/framework/EngineApp.h"
-#include "engine/io/DiskFile.h"
 #include "engine/base/EngineAlloc.h"
+#include "engine/io/File.h"
 #include "engine/sound/VorbisCallbacks.h"
 
 namespace {
@@ -28,7 +27,7 @@ OggStream::~OggStream() { Close(); }
 
 bool OggStream::Open(const String& name) {
   Close();
-  file_ = app_ ? app_->NewDiskFile() : nullptr;
+  file_ = NewFile();
   if (!file_ || !file_->Open(app_, name, kFileRead)) {
     Close();
     return false;

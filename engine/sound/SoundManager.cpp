@@ -73,7 +73,6 @@ void SoundManager::Shutdown() {
   CloseAndDelete(musicFile_);
   EngineFree(musicData_);
   musicData_ = nullptr;
-  WavStream::ReleaseSharedBuffer();
 }
 
 int32_t SoundManager::ToDevice(int32_t volume) const {

@@ -24,6 +24,8 @@ uint32_t U32(const uint8_t* p) {
 }
 int16_t S16(const uint8_t* p) { return static_cast<int16_t>(U16(p)); }
 bool TagIs(const uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
+// RIFF pads an odd-sized chunk with one byte its size does not count.
+uint64_t Padded(uint64_t chunkSize) { return chunkSize + (chunkSize & 1); }
 
 }  // namespace
 
@@ -58,7 +60,7 @@ bool SoundSample::LoadMemory(const void* image, int32_t size) {
   }
 
   // Step over the chunks behind the format to "data".
-  uint64_t at = formatStart + formatSize;
+  uint64_t at = formatStart + Padded(formatSize);
   uint64_t dataStart = 0;
   uint64_t dataSize = 0;
   bool found = false;
@@ -70,7 +72,7 @@ bool SoundSample::LoadMemory(const void* image, int32_t size) {
       found = true;
       break;
     }
-    at += 8 + chunkSize;
+    at += 8 + Padded(chunkSize);
   }
   if (!found || dataSize > total - dataStart) return false;
   const uint8_t* data = bytes + dataStart;

@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/framework/EngineApp.h"
-#include "engine/io/DiskFile.h"
 #include "engine/base/EngineAlloc.h"
+#include "engine/io/File.h"
 
 namespace {
 
 constexpr int32_t kFormatOffset = 12;
 constexpr int32_t kMaxRate = 96000;
-
-uint8_t* sharedBuffer = nullptr;
-uint32_t sharedSize = 0;
 
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t U32(const uint8_t* p) {
@@ -22,6 +18,8 @@ uint32_t U32(const uint8_t* p) {
 }
 
 bool ReadAll(File* file, void* to, int32_t n) { return file->Read(to, n) == n; }
+// RIFF pads an odd-sized chunk with one byte its size does not count.
+int64_t Padded(uint32_t chunkSize) { return int64_t{chunkSize} + (chunkSize & 1); }
 
 }  // namespace
 
@@ -29,18 +27,12 @@ WavStream::WavStream(EngineApp* app) : FileAudioStream(app) {}
 
 WavStream::~WavStream() { Close(); }
 
-void WavStream::ReleaseSharedBuffer() {
-  EngineFree(sharedBuffer);
-  sharedBuffer = nullptr;
-  sharedSize = 0;
-}
-
 bool WavStream::Open(const String& name) {
   Close();
-  file_ = app_ ? app_->NewDiskFile() : nullptr;
+  file_ = NewFile();
   bool ok = file_ && file_->Open(app_, name, kFileRead) && file_->Seek(kFormatOffset, kSeekBegin);
-  uint8_t header[8];
-  uint8_t format[16];
+  uint8_t header[8] = {};
+  uint8_t format[16] = {};
   int64_t position = kFormatOffset;
   ok = ok && ReadAll(file_, header, 8) && std::memcmp(header, "fmt ", 4) == 0 &&
        ReadAll(file_, format, 16);
@@ -50,7 +42,7 @@ bool WavStream::Open(const String& name) {
   uint16_t bits = U16(format + 14);
   ok = ok && formatSize >= 16 && (bits == 8 || bits == 16) && (channels == 1 || channels == 2) &&
        rate > 0 && rate <= static_cast<uint32_t>(kMaxRate);
-  position += 8 + static_cast<int64_t>(formatSize);
+  position += 8 + Padded(formatSize);
   ok = ok && position <= INT32_MAX && file_->Seek(static_cast<int32_t>(position), kSeekBegin);
   uint32_t dataSize = 0;
   while (ok) {
@@ -63,7 +55,7 @@ bool WavStream::Open(const String& name) {
       dataSize = U32(header + 4);
       break;
     }
-    position += U32(header + 4);
+    position += Padded(U32(header + 4));
     ok = position <= INT32_MAX && file_->Seek(static_cast<int32_t>(position), kSeekBegin);
   }
   if (ok) {
@@ -79,6 +71,13 @@ bool WavStream::Open(const String& name) {
   eightBit_ = bits == 8;
   length_ = static_cast<int32_t>(std::min<uint32_t>(eightBit_ ? dataSize : dataSize / 2, INT32_MAX));
   channels_ = channels;
+  // A part frame at the end cannot play; the file is never read past
+  // INT32_MAX, where its positions end.
+  const uint32_t frameBytes = (eightBit_ ? 1u : 2u) * channels;
+  dataBytes_ = static_cast<uint32_t>(
+      std::min<int64_t>(dataSize, int64_t{INT32_MAX} - dataPosition_));
+  dataBytes_ -= dataBytes_ % frameBytes;
+  dataLeft_ = dataBytes_;
   name_ = name;
   return true;
 }
@@ -92,6 +91,11 @@ void WavStream::Close() {
   length_ = 0;
   eightBit_ = false;
   dataPosition_ = 0;
+  dataBytes_ = 0;
+  dataLeft_ = 0;
+  EngineFree(buffer_);
+  buffer_ = nullptr;
+  bufferSize_ = 0;
   name_ = String();
   if (file_) {
     file_->Close();
@@ -108,7 +112,22 @@ void WavStream::Play(bool loop) {
 
 void WavStream::Rewind() {
   playing_.store(false);
-  if (file_) file_->Seek(dataPosition_, kSeekBegin);
+  SeekToData();
+}
+
+bool WavStream::SeekToData() {
+  if (!file_ || !file_->Seek(dataPosition_, kSeekBegin)) return false;
+  dataLeft_ = dataBytes_;
+  return true;
+}
+
+uint32_t WavStream::ReadData(uint8_t* to, uint32_t n) {
+  n = std::min(n, dataLeft_);
+  if (n == 0) return 0;
+  int32_t got = file_->Read(to, static_cast<int32_t>(n));
+  uint32_t read = got > 0 ? static_cast<uint32_t>(got) : 0;
+  dataLeft_ -= read;
+  return read;
 }
 
 void WavStream::Fill(int16_t* out, int32_t count) {
@@ -127,29 +146,32 @@ void WavStream::Fill(int16_t* out, int32_t count) {
   if (size64 > INT32_MAX) return;
   const uint32_t take = static_cast<uint32_t>(take64);
   const uint32_t size = static_cast<uint32_t>(size64);
-  if (sharedSize < size) {
+  if (bufferSize_ < size) {
     uint8_t* grown = static_cast<uint8_t*>(EngineAlloc(size));
     if (!grown) return;
-    EngineFree(sharedBuffer);
-    sharedBuffer = grown;
-    sharedSize = size;
+    EngineFree(buffer_);
+    buffer_ = grown;
+    bufferSize_ = size;
   }
   const uint8_t silence = eightBit_ ? 128 : 0;
-  int32_t got = take > 0 ? std::max(0, file_->Read(sharedBuffer, static_cast<int32_t>(take))) : 0;
-  if (static_cast<uint32_t>(got) < take) {
-    if (loop_ && file_->Seek(dataPosition_, kSeekBegin)) {
-      int32_t more = std::max(0, file_->Read(sharedBuffer + got, static_cast<int32_t>(take) - got));
-      got += more;
+  // A file that ends inside its data chunk may stop inside a frame; only
+  // whole frames count, so that a loop goes on from the first frame again.
+  uint32_t got = ReadData(buffer_, take);
+  got -= got % frameBytes;
+  if (got < take) {
+    if (loop_ && SeekToData()) {
+      got += ReadData(buffer_ + got, take - got);
+      got -= got % frameBytes;
     }
-    if (static_cast<uint32_t>(got) < take) {
-      std::memset(sharedBuffer + got, silence, take - static_cast<uint32_t>(got));
+    if (got < take) {
+      std::memset(buffer_ + got, silence, take - got);
       playing_.store(false);
     }
   }
-  if (size > take) std::memset(sharedBuffer + take, silence, size - take);
+  if (size > take) std::memset(buffer_ + take, silence, size - take);
   uint32_t p = 0;
   for (int32_t i = 0; i < count; ++i) {
-    const uint8_t* frame = sharedBuffer + (p >> 8) * frameBytes;
+    const uint8_t* frame = buffer_ + (p >> 8) * frameBytes;
     int32_t sample = eightBit_ ? (static_cast<int32_t>(frame[0]) - 128) * 256
                                : static_cast<int16_t>(U16(frame));
     out[i] = static_cast<int16_t>(std::clamp(out[i] + ((volume_ * sample) >> 7), -32768, 32767));

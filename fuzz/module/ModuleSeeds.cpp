@@ -1,5 +1,6 @@
-// Writes the seed corpus of fuzz_module: the test MOD at two speeds and a
-// small S3M with two instruments, effects and two orders.
+// Writes the seed corpus of fuzz_module: the test MOD at two speeds, a small
+// S3M with two instruments, effects and two orders, and an XM that libxmp
+// loads but cannot play.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
   if (std::system(make.c_str()) != 0) return 1;
   bool ok = Write(folder, "square.mod", modulebytes::SquareWaveMod(6)) &&
             Write(folder, "fast.mod", modulebytes::SquareWaveMod(1)) &&
-            Write(folder, "small.s3m", SmallS3m());
+            Write(folder, "small.s3m", SmallS3m()) &&
+            Write(folder, "channelless.xm", modulebytes::ChannellessXm());
   return ok ? 0 : 1;
 }

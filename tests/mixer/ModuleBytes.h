@@ -1,6 +1,6 @@
-// A tiny four-channel MOD module built byte by byte: one looping square-wave
-// instrument and one pattern, so music tests need no data files. Shared with
-// the module fuzzer's seed writer.
+// Tiny modules built byte by byte, so music tests need no data files: a
+// four-channel MOD with one looping square-wave instrument and one pattern,
+// and a broken XM. Shared with the module fuzzer's seed writer.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +49,38 @@ inline std::vector<uint8_t> SquareWaveMod(int speed = 6) {
   first[3] = static_cast<uint8_t>(speed);
   out.insert(out.end(), pattern.begin(), pattern.end());
   for (int i = 0; i < kSampleBytes; ++i) out.push_back(i < kSampleBytes / 2 ? 0x50 : 0xB0);
+  return out;
+}
+
+// An XM that libxmp loads but cannot play: no channels, one empty pattern,
+// and an order list of two entries whose first names a pattern that does not
+// exist (5). Started and moved to position 2, past the end, libxmp 4.5 reads
+// wild memory in xmp_play_frame.
+inline std::vector<uint8_t> ChannellessXm() {
+  std::vector<uint8_t> out(60 + 276, 0);
+  auto put16 = [&](size_t at, uint32_t v) {
+    out[at] = static_cast<uint8_t>(v);
+    out[at + 1] = static_cast<uint8_t>(v >> 8);
+  };
+  std::memcpy(out.data(), "Extended Module: ", 17);
+  std::memcpy(out.data() + 17, "no channels", 11);
+  out[37] = 0x1A;
+  std::memcpy(out.data() + 38, "brastle test", 12);
+  put16(58, 0x0104);  // version 1.04
+  put16(60, 276);     // header size
+  put16(64, 2);       // song length
+  put16(66, 0);       // restart position
+  put16(68, 0);       // channels
+  put16(70, 1);       // patterns
+  put16(72, 0);       // instruments
+  put16(74, 1);       // linear frequencies
+  put16(76, 6);       // speed
+  put16(78, 125);     // tempo
+  out[80] = 5;        // order 0: a pattern that is not there
+  out[81] = 0;
+  // Pattern 0: header size 9, packing 0, 64 rows, no packed data.
+  const uint8_t pattern[9] = {9, 0, 0, 0, 0, 64, 0, 0, 0};
+  out.insert(out.end(), pattern, pattern + 9);
   return out;
 }
 

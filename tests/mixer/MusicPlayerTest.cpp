@@ -142,6 +142,34 @@ TEST_F(MusicPlayerTest, BrokenModulesAreRefused) {
   EXPECT_FALSE(uncreated.LoadFromMemory(module.data(), static_cast<int32_t>(module.size())));
 }
 
+TEST_F(MusicPlayerTest, ModuleWithoutChannelsOrTempoIsNotPlayed) {
+  // The module fuzzer's find, played as the fuzz target plays it.
+  std::vector<uint8_t> module = modulebytes::ChannellessXm();
+  ASSERT_TRUE(player_.LoadFromMemory(module.data(), static_cast<int32_t>(module.size())))
+      << "libxmp takes it";
+  player_.SetVolume(200);
+  player_.SetLoop(false);
+  player_.Start();
+  EXPECT_FALSE(player_.IsPlaying());
+  EXPECT_FALSE(player_.SetPosition(2));
+  std::vector<int16_t> buffer(496, 9);
+  for (int i = 0; i < 8; ++i) player_.Render(buffer.data(), 496);
+  EXPECT_EQ(buffer, std::vector<int16_t>(496, 9));
+  player_.Unload();
+}
+
+TEST_F(MusicPlayerTest, PositionsOutsideTheOrderListAreRefused) {
+  LoadAndStart(6, true);  // one order
+  EXPECT_TRUE(player_.SetPosition(0));
+  EXPECT_FALSE(player_.SetPosition(1)) << "past the end";
+  EXPECT_FALSE(player_.SetPosition(255));
+  EXPECT_FALSE(player_.SetPosition(-1));
+  EXPECT_TRUE(player_.IsPlaying());
+  EXPECT_GT(PeakOf(Render(4410)), 1000) << "plays on from where it was";
+  player_.Stop();
+  EXPECT_FALSE(player_.SetPosition(0)) << "not started";
+}
+
 // ---------------------------------------------------------------- through the device
 
 using DeviceMusic = DeviceFixture;

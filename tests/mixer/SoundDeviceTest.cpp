@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -102,6 +103,37 @@ TEST_F(SoundDeviceMix, EightBitSampleIsCentredAndWidened) {
   device_.PlaySample(&sample);
   std::vector<int16_t> out = PlayAfterLeadIn(5);
   EXPECT_EQ(out, (std::vector<int16_t>{0, 127 * 256, -128 * 256, 64 * 256, 0}));
+}
+
+TEST_F(SoundDeviceMix, SamplesAtAnOddAddressAreReadByteByByte) {
+  // An image that starts at an odd address (as an unpadded chunk before the
+  // data leaves it) holds its 16-bit values at odd addresses. Both mixer
+  // paths: one source sample per output value (pitch 128), and resampled.
+  const std::vector<int16_t> wave = {1000, -2000, 3000, -4000, 0x1234, -0x1234, 7, -8};
+  const std::vector<uint8_t> image = wavimages::BuildWav(Mono16(wave));
+  std::vector<uint8_t> shifted(image.size() + 1);
+  std::copy(image.begin(), image.end(), shifted.begin() + 1);
+  SoundSample sample;
+  ASSERT_TRUE(sample.LoadMemory(shifted.data() + 1, static_cast<int32_t>(image.size())));
+  ASSERT_EQ(reinterpret_cast<uintptr_t>(sample.GetData()) % 2, 1u);
+  sample.SetLoop(true);
+  const uint32_t end = static_cast<uint32_t>(wave.size()) << 8;
+  for (int32_t pitch : {128, 255}) {
+    SCOPED_TRACE(pitch);
+    device_.Close();
+    ASSERT_TRUE(device_.Open(22050, 16, false, 1, 8));
+    sample.SetPitch(pitch);
+    int32_t index = device_.PlaySample(&sample);
+    std::vector<int16_t> out = PlayAfterLeadIn(600);
+    uint32_t step = device_.Channel(index)->GetStep();
+    EXPECT_EQ(step, pitch == 128 ? 256u : 509u);
+    uint32_t position = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+      ASSERT_EQ(out[i], wave[position >> 8]) << i;
+      position = (position + step) % end;
+    }
+  }
+  device_.Close();
 }
 
 TEST_F(SoundDeviceMix, TwoFullScaleChannelsSaturate) {

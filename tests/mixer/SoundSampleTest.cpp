@@ -59,6 +59,29 @@ TEST(SoundSampleLoad, ChunksBeforeTheDataAreSteppedOver) {
   EXPECT_EQ(Samples(sample), (std::vector<int16_t>{5, 6}));
 }
 
+TEST(SoundSampleLoad, OddChunksAreSteppedOverWithTheirPadByte) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> between;
+    size_t formatExtra;
+  };
+  const Case cases[] = {
+      {"odd LIST", {{"LIST", std::vector<uint8_t>(5, 'x')}}, 0},
+      {"odd LIST then odd fact", {{"LIST", {'a'}}, {"fact", {1, 0, 0}}}, 0},
+      {"odd format chunk", {}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WavSpec spec = Mono16({5, -6, 7});
+    spec.between = c.between;
+    spec.formatExtra.assign(c.formatExtra, 0);
+    std::vector<uint8_t> image = BuildWav(spec);
+    SoundSample sample;
+    ASSERT_TRUE(Load(sample, image));
+    EXPECT_EQ(Samples(sample), (std::vector<int16_t>{5, -6, 7}));
+  }
+}
+
 TEST(SoundSampleLoad, AdpcmBlocksDecodeHighNibbleFirst) {
   // Predictor 0 (256, 0): each value is the last plus nibble x delta; the
   // delta adapts (230 x 16 >> 8 = 14) and stays at its minimum of 16.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/sound/OggStream.h"
@@ -25,7 +26,6 @@ class StreamTest : public ::testing::Test {
     ASSERT_FALSE(folder_.empty());
   }
   void TearDown() override {
-    WavStream::ReleaseSharedBuffer();
     host::Install(nullptr);
   }
   String Write(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -99,6 +99,78 @@ TEST_F(StreamTest, WavWithoutLoopStopsAtItsEndAndRewindStartsOver) {
   EXPECT_EQ(looped, (std::vector<int16_t>{1000, 2000, 3000, 1000, 2000, 3000, 0}))
       << "one pass back to the start per fill";
   EXPECT_FALSE(stream.IsPlaying());
+}
+
+TEST_F(StreamTest, WavPlaysItsDataChunkOnlyWhateverChunksSurroundIt) {
+  // Ordinary files: an odd LIST chunk (with its pad byte) before the data,
+  // and an info chunk behind it that must not play as sound.
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> between, after;
+  };
+  const std::vector<uint8_t> noise(40, 0x55);
+  const Case cases[] = {
+      {"odd LIST before", {{"LIST", std::vector<uint8_t>(27, 'i')}}, {}},
+      {"chunk behind", {}, {{"id3 ", noise}}},
+      {"odd chunks both sides", {{"LIST", {'a'}}, {"fact", {1, 0, 0, 0, 9}}}, {{"LIST", noise}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WavSpec spec = Mono16({1000, 2000, 3000});
+    spec.between = c.between;
+    spec.after = c.after;
+    String name = Write("chunks.wav", BuildWav(spec));
+    WavStream stream(&app_);
+    if (!stream.Open(name)) {
+      ADD_FAILURE() << "refused";
+      continue;
+    }
+    EXPECT_EQ(stream.GetLength(), 3);
+    stream.SetVolume(128);
+    stream.Play(false);
+    std::vector<int16_t> out(6, 0);
+    stream.Fill(out.data(), 6);
+    EXPECT_EQ(out, (std::vector<int16_t>{1000, 2000, 3000, 0, 0, 0}));
+    EXPECT_FALSE(stream.IsPlaying());
+
+    stream.Rewind();
+    stream.Play(true);
+    std::vector<int16_t> looped(5, 0);
+    stream.Fill(looped.data(), 5);
+    EXPECT_EQ(looped, (std::vector<int16_t>{1000, 2000, 3000, 1000, 2000}));
+    std::vector<int16_t> next(2, 0);
+    stream.Fill(next.data(), 2);
+    EXPECT_EQ(next, (std::vector<int16_t>{3000, 1000})) << "on from where the loop left";
+    EXPECT_TRUE(stream.IsPlaying());
+  }
+}
+
+TEST_F(StreamTest, WavStreamsFillingAtOnceKeepToTheirOwnFiles) {
+  // Two sound managers mix on two devices, each in its own notification:
+  // their streams fill at the same time.
+  String low = Write("low.wav", BuildWav(Mono16(std::vector<int16_t>(3000, -1000))));
+  String high = Write("high.wav", BuildWav(Mono16(std::vector<int16_t>(5000, 1000), 11025)));
+  auto run = [this](const String& name, int16_t expected, int* wrong) {
+    WavStream stream(&app_);
+    if (!stream.Open(name)) {
+      *wrong = -1;
+      return;
+    }
+    stream.SetVolume(128);
+    stream.Play(true);
+    for (int fill = 0; fill < 4000; ++fill) {
+      std::vector<int16_t> out(496, 0);
+      stream.Fill(out.data(), 496);
+      for (int16_t v : out) *wrong += v != expected;
+    }
+  };
+  int lowWrong = 0;
+  int highWrong = 0;
+  std::thread other(run, high, int16_t{1000}, &highWrong);
+  run(low, -1000, &lowWrong);
+  other.join();
+  EXPECT_EQ(lowWrong, 0);
+  EXPECT_EQ(highWrong, 0);
 }
 
 TEST_F(StreamTest, BrokenWavFilesAreRefused) {

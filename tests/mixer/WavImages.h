@@ -27,12 +27,23 @@ struct WavSpec {
   uint16_t bits = 16;
   // Bytes behind the 16 standard format bytes (ADPCM extension).
   std::vector<uint8_t> formatExtra;
-  // Chunks between the format and the data chunk.
+  // Chunks between the format and the data chunk, and behind the data.
   std::vector<std::pair<std::string, std::vector<uint8_t>>> between;
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> after;
   std::vector<uint8_t> data;
   // When set, the size written in the data header instead of the real one.
   int64_t dataSizeField = -1;
 };
+
+// RIFF keeps chunks on even offsets: an odd-sized chunk is followed by a pad
+// byte that its size does not count.
+inline void PutChunk(std::vector<uint8_t>& out, const std::string& tag,
+                     const std::vector<uint8_t>& body) {
+  PutTag(out, tag.c_str());
+  Put32(out, static_cast<uint32_t>(body.size()));
+  out.insert(out.end(), body.begin(), body.end());
+  if (body.size() % 2 != 0) out.push_back(0);
+}
 
 inline std::vector<uint8_t> BuildWav(const WavSpec& spec) {
   std::vector<uint8_t> out;
@@ -48,15 +59,14 @@ inline std::vector<uint8_t> BuildWav(const WavSpec& spec) {
   Put16(out, spec.blockAlign);
   Put16(out, spec.bits);
   out.insert(out.end(), spec.formatExtra.begin(), spec.formatExtra.end());
-  for (const auto& chunk : spec.between) {
-    PutTag(out, chunk.first.c_str());
-    Put32(out, static_cast<uint32_t>(chunk.second.size()));
-    out.insert(out.end(), chunk.second.begin(), chunk.second.end());
-  }
+  if (spec.formatExtra.size() % 2 != 0) out.push_back(0);
+  for (const auto& chunk : spec.between) PutChunk(out, chunk.first, chunk.second);
   PutTag(out, "data");
   Put32(out, spec.dataSizeField >= 0 ? static_cast<uint32_t>(spec.dataSizeField)
                                      : static_cast<uint32_t>(spec.data.size()));
   out.insert(out.end(), spec.data.begin(), spec.data.end());
+  if (!spec.after.empty() && spec.data.size() % 2 != 0) out.push_back(0);
+  for (const auto& chunk : spec.after) PutChunk(out, chunk.first, chunk.second);
   uint32_t riff = static_cast<uint32_t>(out.size() - 8);
   std::memcpy(out.data() + 4, &riff, 4);  // host order is little-endian here
   return out;
