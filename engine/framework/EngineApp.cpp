@@ -156,7 +156,8 @@ InitError EngineApp::OpenArchive(PakArchive*& slot, const String& name, InitErro
   String path = GetProgramFolder() + name;
   if (slot->Open(path) != kPakDone) {
     DeleteOwned(slot);
-    initFailureText = String("the data archive \"") + path + String("\" could not be opened");
+    initFailureText = String("the data archive could not be opened");
+    initFailurePath = path;
     return openCode;
   }
   return InitOk;

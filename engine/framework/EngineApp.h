@@ -259,8 +259,10 @@ class EngineApp : public Widget {
   uint8_t archivesOn = 1;
   uint8_t clearScreenAtSetUp = 0;
   InitError initError = InitOk;
-  // What start-up could not do, in words for the user; empty when it did.
+  // What start-up could not do, in words for the user, and the engine path it
+  // concerns (either may be empty).
   String initFailureText;
+  String initFailurePath;
   uint8_t suppressKeyClick = 1;
   ExitMode exitMode = ExitNormal;
   DisplayModeList displayModes;

@@ -1,6 +1,5 @@
 #include "engine/platform/WinMain.h"
 
-#include <cstdio>
 #include <string>
 
 #include "engine/framework/EngineApp.h"
@@ -37,21 +36,22 @@ bool CreateMainWindow(void* instance, int showCommand) {
   host::System& system = host::Get();
   if (system.FindAndRaiseExistingWindow(className, title)) return false;
   if (!system.CreateMainWindow(className, title)) {
-    ReportStartupFailure("the main window could not be created");
+    ReportStartupFailure("the main window could not be created", "");
     return false;
   }
   g_platform.mainWindow = true;
   if (SetUpDisplay()) return true;
   EngineApp* app = g_platform.application;
-  ReportStartupFailure(app && !app->initFailureText.IsEmpty() ? app->initFailureText.CStr()
-                                                               : "the display could not be set up");
+  bool known = app && !app->initFailureText.IsEmpty();
+  ReportStartupFailure(known ? app->initFailureText.CStr() : "the display could not be set up",
+                       known && !app->initFailurePath.IsEmpty() ? app->initFailurePath.CStr() : "");
   return false;
 }
 
-void ReportStartupFailure(const char* what) {
+void ReportStartupFailure(const char* what, const char* path) {
   g_platform.startupFailed = true;
   // A user who starts the program without its data must learn why it stopped.
-  std::fprintf(stderr, "brastle: start-up failed: %s\n", what);
+  host::Get().ReportProblem(std::string("start-up failed: ") + what, path);
 }
 
 int WinMain(void* instance, void* previousInstance, const char* commandLine, int showCommand) {

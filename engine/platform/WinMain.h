@@ -16,6 +16,6 @@ bool CreateMainWindow(void* instance, int showCommand);
 // Deletes the application through its virtual destructor and clears the pointer.
 void DestroyApplication(EngineApp** application);
 
-// One line on standard error naming what start-up could not do; WinMain then
-// ends with exit code 1.
-void ReportStartupFailure(const char* what);
+// Tells the user what start-up could not do (the desktop prints one line on
+// standard error) and about which engine path; WinMain then ends with code 1.
+void ReportStartupFailure(const char* what, const char* path);

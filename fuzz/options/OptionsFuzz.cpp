@@ -1,12 +1,15 @@
 // libFuzzer target for the options-file reader: the input is a "global.opt".
 // It is read as the engine block alone, as the engine block with a derived
-// block, and in the field-by-field form; whatever was read is written back,
-// which must always succeed.
+// block, as the game's settings with their score table, and in the
+// field-by-field form; whatever was read is written back, which must always
+// succeed, and the game's fields stay within their ranges.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "fuzz/options/OptionsFuzzCommon.h"
+#include "game/core/GameSettings.h"
+#include "host/headless/HeadlessHost.h"
 
 namespace {
 
@@ -24,7 +27,21 @@ void ReadAndWriteBack(EngineOptions& options, const uint8_t* data, size_t size, 
 
 }  // namespace
 
+void CheckRanges(const GameSettings& s) {
+  if (s.progress > GameSettings::kMaxProgress || s.health > GameSettings::kMaxHealth ||
+      s.weaponLevel > GameSettings::kMaxWeaponLevel || s.tankColour > GameSettings::kMaxTankColour ||
+      s.controlMode > GameSettings::kMaxControlMode) {
+    std::abort();
+  }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The game's defaults ask the device for its OEM text.
+  static host::HeadlessHost host;
+  if (!host::IsInstalled()) host::Install(&host);
+  GameSettings game(nullptr);
+  ReadAndWriteBack(game, data, size, false);
+  CheckRanges(game);
   EngineOptions engineOnly;
   ReadAndWriteBack(engineOnly, data, size, false);
   FuzzOptions withBlock;

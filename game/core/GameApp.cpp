@@ -74,9 +74,13 @@ GameSettings* GameApp::Settings() const { return static_cast<GameSettings*>(opti
 
 // ---------------------------------------------------------------- start-up
 
-bool GameApp::Fail(GameInitStep step, const char* what) {
+bool GameApp::Fail(GameInitStep step, const char* what, const String& path) {
   failedStep_ = step;
-  if (what) initFailureText = String(what);
+  // Without words of its own the engine's account of the failure stands.
+  if (what) {
+    initFailureText = String(what);
+    initFailurePath = path;
+  }
   return false;
 }
 
@@ -93,9 +97,8 @@ bool GameApp::Initialise(int width, int height) {
   if (!EngineApp::Initialise(width, height)) return Fail(GameInitEngine, nullptr);
 
   if (!groundMap || !groundMap->Load()) {
-    String text = String("the outer background \"") + GetImagesFolder() +
-                  String("img_final\\outer_bg\\outerbg\" could not be loaded");
-    return Fail(GameInitGroundMap, text.CStr());
+    return Fail(GameInitGroundMap, "the outer background picture could not be loaded",
+                GetImagesFolder() + String("img_final\\outer_bg\\outerbg"));
   }
   DeleteOwned(renderer);
   renderer = new (std::nothrow) Renderer3D(this);
@@ -116,14 +119,15 @@ bool GameApp::Initialise(int width, int height) {
   int index = Settings() ? Settings()->language : 0;
   if (index >= language->GetLanguageCount()) index = 0;
   if (!language->SelectLanguage(index)) {
-    return Fail(GameInitLanguage, "the language table in \"Languages\\\" could not be read");
+    return Fail(GameInitLanguage, "the language table could not be read",
+                GetProgramFolder() + String("Languages\\"));
   }
 
   DeleteOwned(spriteSets);
   spriteSets = new (std::nothrow) SpriteSetManager(this, kSpriteGrowStep);
   if (!spriteSets || !LoadSpriteDefinitions()) {
-    return Fail(GameInitSprites, "the sprite configuration \"Settings\\sprites_obj.txt\" could "
-                                 "not be read");
+    return Fail(GameInitSprites, "the sprite configuration could not be read",
+                GetProgramFolder() + String("Settings\\sprites_obj.txt"));
   }
 
   DeleteOwned(soundList);
@@ -154,9 +158,7 @@ bool GameApp::LoadFonts() {
     if (!face.font) return Fail(GameInitEngine, "out of memory for the fonts");
     face.font->singleRow = 0;
     if (!face.font->Load(folder + String(face.file))) {
-      String text = String("the font \"") + folder + String(face.file) +
-                    String("\" could not be loaded");
-      return Fail(GameInitEngine, text.CStr());
+      return Fail(GameInitEngine, "a font could not be loaded", folder + String(face.file));
     }
     face.font->letterSpacing = metrics.Entry(face.spacing);
     face.font->lineSpacing = metrics.Entry(face.spacing + 1);
@@ -231,6 +233,7 @@ bool GameApp::SetUpMetrics(int width, int height) {
     String text;
     text.Format("the screen size %dx%d has no layout", width, height);
     initFailureText = text;
+    initFailurePath = String();
     return false;
   }
   return true;

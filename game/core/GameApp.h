@@ -145,7 +145,7 @@ class GameApp : public EngineApp {
   } deferred;
 
  private:
-  bool Fail(GameInitStep step, const char* what);
+  bool Fail(GameInitStep step, const char* what, const String& path = String());
 
   GameParts parts_;
   StandInScreen* screen_ = nullptr;

@@ -179,6 +179,7 @@ class HeadlessHost : public DesktopSystem {
   // ReportProblem's lines as the desktop prints them, in order; echoed to
   // stderr when the host was made from settings.
   const std::vector<std::string>& Problems() const { return problems_; }
+  void ClearProblems() { problems_.clear(); }
 
   // ------------------------------------------------------------ test API: device
   void SetOsVersion(int major, int minor) { osMajor_ = major; osMinor_ = minor; }

@@ -242,7 +242,7 @@ TEST_F(GameAppTest, StartUpFailsWithoutTheEnemyDirectorOrTheArchive) {
   ASSERT_TRUE(game->LoadOptions());
   EXPECT_FALSE(game->Initialise(240, 320));
   EXPECT_EQ(game->initError, InitErrorMainArchiveOpen);
-  EXPECT_NE(std::string(game->initFailureText.CStr()).find("_game_wmsp.pak"), std::string::npos);
+  EXPECT_NE(std::string(game->initFailurePath.CStr()).find("_game_wmsp.pak"), std::string::npos);
 
   std::unique_ptr<GameApp> small = MakeGameApp();
   ASSERT_TRUE(small->LoadOptions());

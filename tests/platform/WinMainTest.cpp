@@ -85,12 +85,11 @@ TEST_F(WinMainTest, SecondInstanceRaisesTheFirstAndExits) {
 }
 
 TEST_F(WinMainTest, MissingArchiveEndsStartUpWithAnErrorLine) {
-  testing::internal::CaptureStderr();
   EXPECT_EQ(Run(), 1);
-  std::string error = testing::internal::GetCapturedStderr();
-  EXPECT_NE(error.find("start-up failed"), std::string::npos) << error;
+  ASSERT_EQ(host_->Problems().size(), 1u);
+  const std::string& error = host_->Problems()[0];
+  EXPECT_NE(error.find("start-up failed: the data archive"), std::string::npos) << error;
   EXPECT_NE(error.find("_game_wmsp.pak"), std::string::npos) << error;
-  EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
   EXPECT_EQ(host_->FlushCount(), 0);
   EXPECT_FALSE(host_->TimerActive(1));
   EXPECT_TRUE(host_->MessageTexts().empty()) << "a failed start-up shows no box of its own";
@@ -100,9 +99,10 @@ TEST_F(WinMainTest, AScreenWithoutALayoutEndsStartUpWithAnErrorLine) {
   WriteArchive();
   for (auto size : {std::pair<int, int>{176, 220}, {300, 300}}) {
     host_->SetScreenSize(size.first, size.second);
-    testing::internal::CaptureStderr();
+    host_->ClearProblems();
     EXPECT_EQ(Run(), 1);
-    std::string error = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(host_->Problems().size(), 1u);
+    const std::string& error = host_->Problems()[0];
     std::string wanted = std::to_string(size.first) + "x" + std::to_string(size.second);
     EXPECT_NE(error.find(wanted), std::string::npos) << error;
     ResetPlatformState();
@@ -112,9 +112,8 @@ TEST_F(WinMainTest, AScreenWithoutALayoutEndsStartUpWithAnErrorLine) {
 TEST_F(WinMainTest, ASecondInstanceEndsQuietly) {
   WriteArchive();
   host_->SetExistingInstance(true);
-  testing::internal::CaptureStderr();
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(host_->Problems().empty());
 }
 
 TEST_F(WinMainTest, KeyClickIsSwitchedOffAndPutBack) {
