@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/graphics/BitmapFont.h"
+#include "engine/graphics/SpriteSet.h"
 #include "engine/graphics/Surface.h"
 #include "engine/io/PakArchive.h"
 #include "game/core/GameApp.h"
@@ -178,6 +179,11 @@ TEST_F(GameAppTest, EverySizeStartsWithEveryResource) {
     EXPECT_EQ(game->inverseCellSize, 2621);
     EXPECT_EQ(game->cellOrigins[79], 79 * 25);
     EXPECT_GT(game->language->GetStringCount(), 0);
+    SpriteSet* marker = nullptr;
+    EXPECT_TRUE(game->LookUpSpriteSet(marker, "SpecialTarget"));
+    game->DropSpriteSet(marker);
+    EXPECT_EQ(marker, nullptr);
+    EXPECT_FALSE(game->LookUpSpriteSet(marker, "NoSuchSet"));
   }
 }
 

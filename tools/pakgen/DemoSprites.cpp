@@ -206,6 +206,11 @@ const char kSpriteConfig[] =
     "  force_atlas\r\n"
     "end\r\n"
     "\r\n"
+    "set = SpecialTarget\r\n"
+    "  file = Sprites\\special_target.png, 1\r\n"
+    "  afile = Sprites\\special_target.png\r\n"
+    "end\r\n"
+    "\r\n"
     "set = \"Shield Glow\"\r\n"
     "  file = \"Sprites\\shield glow.png\", 2\r\n"
     "  afile = \"Sprites\\shield glow.png\"\r\n"
@@ -213,6 +218,40 @@ const char kSpriteConfig[] =
     "  force_8888_texture = 1\r\n"
     "  force_atlas = 0\r\n"
     "end\r\n";
+
+// The marker over an indicated target: a red ring with four inward ticks and
+// a dark rim, soft at its edges so that it reads on grass and on sand alike.
+Canvas TargetMarker() {
+  const int side = 40;
+  const double c = side / 2.0;
+  Canvas canvas(side, side);
+  auto coverage = [](double distance, double half) {
+    return std::clamp(half + 0.5 - std::fabs(distance), 0.0, 1.0);
+  };
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      double dx = x + 0.5 - c, dy = y + 0.5 - c;
+      double r = std::hypot(dx, dy);
+      double ring = coverage(r - 15.0, 1.6);
+      double rim = coverage(r - 15.0, 2.8);
+      double tick = 0.0;
+      if (r > 9.0 && r < 19.5) {
+        double across = std::min(std::fabs(dx), std::fabs(dy));
+        tick = coverage(across, 1.1);
+      }
+      double body = std::max(ring, tick);
+      double outline = std::max(rim, tick > 0 ? coverage(std::min(std::fabs(dx), std::fabs(dy)), 2.2) *
+                                                    (r > 8.0 && r < 20.5 ? 1.0 : 0.0)
+                                              : 0.0);
+      if (outline <= 0.0) continue;
+      Colour red = Canvas::Shade({255, 64, 48}, 0.85 - 0.3 * dy / side);  // lit from above
+      Colour dark = {70, 12, 8};
+      Colour colour = body > 0.5 ? red : dark;
+      canvas.Put(x, y, colour, static_cast<int>(255 * std::max(body, 0.8 * outline)));
+    }
+  }
+  return canvas;
+}
 
 std::vector<uint8_t> Bytes(const std::string& text) {
   return std::vector<uint8_t>(text.begin(), text.end());
@@ -266,4 +305,5 @@ void AddSpriteMembers(std::vector<DemoMember>& members) {
       [] { return Row(HudAtlas(), kDigitH, kIconSide, kIconSide, 3).Png(); });
   Add(members, dir + "sparks.png", kStored, [] { return DiscStrip(8, 4, 16).Png(); });
   Add(members, dir + "shield glow.png", kStored, [] { return DiscStrip(2, 2, 40).Png(); });
+  Add(members, dir + "special_target.png", kStored, [] { return TargetMarker().Png(); });
 }
