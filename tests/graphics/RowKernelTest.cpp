@@ -86,7 +86,9 @@ struct KernelCase {
   AlphaRule thresholds;
 };
 
-void PrintTo(Kernel kernel, std::ostream* os) { *os << (kernel == Kernel::Sse2 ? "Sse2" : "Avx2"); }
+void PrintTo(Kernel kernel, std::ostream* os) {
+  *os << (kernel == Kernel::Sse2 ? "Sse2" : kernel == Kernel::Avx2 ? "Avx2" : "Avx512");
+}
 
 class RowKernel : public testing::TestWithParam<std::tuple<Kernel, KernelCase>> {};
 
