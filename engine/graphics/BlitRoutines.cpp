@@ -51,12 +51,13 @@ void BlitWords(const Surface* src, Surface* dst, int x, int y, int w, int h, int
   RowSource row;
   row.offset = HoldOffset(alphaOffset);
   row.rule = {0, 0, 255};
-  WalkImageRows(s, d, x, y, clip, crop, flip,
-                [&](uint16_t* out, const uint16_t* pixels, const uint8_t* alpha, int n) {
-                  row.pixels = pixels;
-                  row.alpha = alpha;
-                  CombineRow<L, BlendRule::Linear>(out, row, n);
-                });
+  WalkImageRects(s, d, x, y, clip, crop, flip,
+                 [&](uint16_t* out, const uint16_t* pixels, const uint8_t* alpha, int n, int rows,
+                     const RectStrides& strides) {
+                   row.pixels = pixels;
+                   row.alpha = alpha;
+                   CombineRect<L, BlendRule::Linear>(out, row, n, rows, strides);
+                 });
 }
 
 // Rule L on the three colour bytes; a fourth byte is the destination's own.
@@ -136,12 +137,13 @@ void Blend16(const Surface* src, Surface* dst, int x, int y) {
   if (!ClipImage(x, y, crop.width, crop.height, d.width, d.height, clip)) return;
   RowSource row;
   row.rule = {9, 9, 245};
-  WalkImageRows(s, d, x, y, clip, crop, 0,
-                [&](uint16_t* out, const uint16_t* pixels, const uint8_t* alpha, int n) {
-                  row.pixels = pixels;
-                  row.alpha = alpha;
-                  CombineRow<Layout565, BlendRule::Linear>(out, row, n);
-                });
+  WalkImageRects(s, d, x, y, clip, crop, 0,
+                 [&](uint16_t* out, const uint16_t* pixels, const uint8_t* alpha, int n, int rows,
+                     const RectStrides& strides) {
+                   row.pixels = pixels;
+                   row.alpha = alpha;
+                   CombineRect<Layout565, BlendRule::Linear>(out, row, n, rows, strides);
+                 });
 }
 
 void Blend24(const Surface* src, Surface* dst, int x, int y) {

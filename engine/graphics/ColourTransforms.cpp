@@ -39,6 +39,7 @@ Rgb Shift(const Rgb& c, int dh, int ds, int dl) {
 }  // namespace
 
 void Surface::ShiftColour(int dh, int ds, int dl) {
+  MarkChanged();
   if (!UsablePixels() || pixelFormat == kPixelFormat32) return;
   const long count = static_cast<long>(bufferWidth) * bufferHeight;
   if (pixelFormat == kPixelFormat24) {
@@ -70,6 +71,7 @@ void Surface::ShiftColour(int dh, int ds, int dl) {
 }
 
 void Surface::SetBrightness(int amount) {
+  MarkChanged();
   const int16_t value = static_cast<int16_t>(amount);
   if (!UsablePixels() || value < 0 || bytesPerPixel != 2) return;
   const long count = static_cast<long>(bufferWidth) * bufferHeight;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/graphics/ClipMath.h"
+#include "engine/graphics/RowKernels.h"
 #include "engine/graphics/SurfaceView.h"
 
 // Source rows [rowBegin, rowEnd) and columns [colBegin, colEnd) of the
@@ -149,6 +150,34 @@ void WalkImageRows(const SurfaceView& s, const SurfaceView& d, int x, int y, con
       fn(dstRow + done, srcPixels ? pixelChunk : nullptr, srcAlpha ? alphaChunk : nullptr, count);
     }
   }
+}
+
+// The same walk handing over whole rectangles, so that a kernel picks its
+// loop and builds its constants once per draw rather than once per row:
+// fn(dstRow, srcPixels, srcAlpha, n, rows, strides) with the strides of
+// RowKernels.h. Rows mirrored top to bottom are walked with negative source
+// strides; a left-right mirror goes through WalkImageRows, one row at a time.
+template <class RectFn>
+void WalkImageRects(const SurfaceView& s, const SurfaceView& d, int x, int y,
+                    const ImageClip& clip, const ImageCrop& crop, int flip, RectFn fn) {
+  if ((flip & 1) != 0) {
+    WalkImageRows(s, d, x, y, clip, crop, flip,
+                  [&](uint16_t* out, const uint16_t* pixels, const uint8_t* alpha, int n) {
+                    fn(out, pixels, alpha, n, 1, RectStrides{});
+                  });
+    return;
+  }
+  const bool mirrorY = (flip & 2) != 0;
+  const int first = mirrorY ? s.height - 1 - clip.rowBegin : crop.rowStart + clip.rowBegin;
+  const long step = mirrorY ? -static_cast<long>(s.width) : s.width;
+  const uint16_t* srcPixels = s.pixels ? s.WordRow(first) + clip.colBegin : nullptr;
+  const uint8_t* srcAlpha = s.alpha ? s.AlphaRow(first) + clip.colBegin : nullptr;
+  RectStrides strides;
+  strides.dst = d.width;
+  strides.pixels = step;
+  strides.alpha = step * s.alphaStride;
+  fn(d.WordRow(y + clip.rowBegin) + x + clip.colBegin, srcPixels, srcAlpha,
+     clip.colEnd - clip.colBegin, clip.rowEnd - clip.rowBegin, strides);
 }
 
 // The same walk for byte formats, one pixel at a time:

@@ -22,11 +22,12 @@ void BlitMaskWords(const Surface* src, Surface* dst, int r, int g, int b, int x,
   row.offset = HoldOffset(alphaOffset);
   row.rule = {0, 0, 255};
   s.pixels = nullptr;  // only the alpha plane shapes a silhouette
-  WalkImageRows(s, d, x, y, clip, crop, flip,
-                [&](uint16_t* out, const uint16_t*, const uint8_t* alpha, int n) {
-                  row.alpha = alpha;
-                  CombineRow<L, BlendRule::Linear>(out, row, n);
-                });
+  WalkImageRects(s, d, x, y, clip, crop, flip,
+                 [&](uint16_t* out, const uint16_t*, const uint8_t* alpha, int n, int rows,
+                     const RectStrides& strides) {
+                   row.alpha = alpha;
+                   CombineRect<L, BlendRule::Linear>(out, row, n, rows, strides);
+                 });
 }
 
 void BlitMaskBytes(const Surface* src, Surface* dst, int r, int g, int b, int x, int y, int flip,
@@ -86,11 +87,12 @@ void BlitMaskKey565(const Surface* src, Surface* dst, int r, int g, int b, int x
   row.keyed = true;
   row.key = s.key;
   s.alpha = nullptr;  // a keyed picture has no alpha; the key alone shapes it
-  WalkImageRows(s, d, x, y, clip, crop, 0,
-                [&](uint16_t* out, const uint16_t* pixels, const uint8_t*, int n) {
-                  row.pixels = pixels;
-                  CombineRow<Layout565, BlendRule::Linear>(out, row, n);
-                });
+  WalkImageRects(s, d, x, y, clip, crop, 0,
+                 [&](uint16_t* out, const uint16_t* pixels, const uint8_t*, int n, int rows,
+                     const RectStrides& strides) {
+                   row.pixels = pixels;
+                   CombineRect<Layout565, BlendRule::Linear>(out, row, n, rows, strides);
+                 });
 }
 
 void BlitMask555(const Surface* src, Surface* dst, int r, int g, int b, int x, int y, int w, int h,

@@ -328,22 +328,27 @@ void WalkRows(const RotatedPlan& p, const uint64_t* texels) {
   const V allOn = Set(-1);
   const int n = p.lastCol - p.firstCol + 1;
   int64_t rowU = p.u, rowV = p.v;
-  // Blocks wholly off the source cost a few tests, less than working out
-  // where each row meets it.
+  const RotatedSpans spans(p);
+  // Each row is walked only where it can meet the source: the box of a
+  // turned picture is mostly empty at its corners.
   for (int row = p.firstRow; row <= p.lastRow; ++row, rowU += p.duRow, rowV += p.dvRow) {
+    int first, last;
+    if (!spans.Row(rowU, rowV, n, first, last)) continue;
     uint16_t* out = p.dst + static_cast<long>(row) * p.dstWidth + p.firstCol;
-    const V u0 = Set32(static_cast<int>(rowU)), v0 = Set32(static_cast<int>(rowV));
+    const V u0 = Set32(static_cast<int>(rowU + first * p.du)),
+            v0 = Set32(static_cast<int>(rowV + first * p.dv));
     V uA = Add32(u0, stepUA), vA = Add32(v0, stepVA), uB = Add32(u0, stepUB),
       vB = Add32(v0, stepVB);
-    int col = 0;
-    for (; col + 16 <= n; col += 16) {
+    const int end = last + 1;
+    int col = first;
+    for (; col + 16 <= end; col += 16) {
       Block<HasAlpha, Op>(p, texels, k, uA, vA, uB, vB, allOn, out + col);
       uA = Add32(uA, du16);
       vA = Add32(vA, dv16);
       uB = Add32(uB, du16);
       vB = Add32(vB, dv16);
     }
-    const int rest = n - col;
+    const int rest = end - col;
     if (rest <= 0) continue;
     // The row's end with the lanes past it switched off: in place while the
     // destination row has sixteen pixels left, else through a scratch copy.
@@ -375,8 +380,7 @@ void WalkByOp(const RotatedPlan& p, const uint64_t* texels) {
   }
 }
 
-void Walk(const RotatedPlan& p, uint64_t* texels) {
-  BuildTexels(p, texels);
+void Walk(const RotatedPlan& p, const uint64_t* texels) {
   if (p.alpha) {
     WalkByOp<true>(p, texels);
   } else {
@@ -405,7 +409,8 @@ bool RotatedVectorAvailable() {
 void RunRotatedVector(const RotatedPlan& p) {
 #if defined(BRASTLE_ROTATED_AVX2)
   if (RotatedVectorAvailable() && RotatedFitsInLanes(p)) {
-    if (uint64_t* texels = RotatedTexelBuffer(static_cast<size_t>(RotatedTexelCount(p)))) {
+    const RotatedTexelSource source(p, BuildTexels);
+    if (const uint64_t* texels = source.Texels()) {
       Walk(p, texels);
       return;
     }

@@ -17,14 +17,16 @@ void Run(const RotationTables& tables, const Surface* src, Surface* dst, int x, 
   RunRotated(plan);
 }
 
-bool HasAlpha(const Surface* src) { return src && src->Alpha(); }
+// Asked of the view: Alpha() hands out a writable pointer, which counts as a
+// change and would throw away the source's texel copy.
+bool HasAlpha(const Surface* src) { return src && src->View().alpha; }
 
 }  // namespace
 
 void BlitRotated(const RotationTables& tables, const Surface* src, Surface* dst, int x, int y,
                  int angle, int scale) {
   if (!src) return;
-  if (!src->Alpha()) {
+  if (!HasAlpha(src)) {
     BlitRotatedOpaque(tables, src, dst, x, y, angle, scale);
     return;
   }

@@ -1,8 +1,11 @@
 #include "engine/graphics/RotatedLanes.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <new>
+
+#include "engine/graphics/Surface.h"
 
 uint64_t* RotatedTexelBuffer(size_t count) {
   thread_local std::unique_ptr<uint64_t[]> buffer;
@@ -31,3 +34,50 @@ bool RotatedFitsInLanes(const RotatedPlan& p) {
   }
   return true;
 }
+
+RotatedTexelSource::RotatedTexelSource(const RotatedPlan& p, Build build) {
+  const size_t count = static_cast<size_t>(RotatedTexelCount(p));
+  const Surface* s = p.source;
+  // A plan made from this surface's planes as they still are, drawn into
+  // another picture.
+  const bool ownPlanes = s && s->TracksChanges() && p.pixels != p.dst &&
+                         s->View().pixels == reinterpret_cast<const uint8_t*>(p.pixels);
+  RotatedTexelCache* cache = ownPlanes ? s->RotatedTexels() : nullptr;
+  if (cache && !cache->inUse.exchange(true, std::memory_order_acquire)) {
+    held_ = cache;
+    const uint64_t generation = s->Generation();
+    if (!cache->built || cache->generation != generation || cache->pixels != p.pixels ||
+        cache->alpha != p.alpha || cache->width != p.width || cache->height != p.height) {
+      cache->built = false;
+      if (cache->capacity < count) {
+        cache->texels.reset(new (std::nothrow) uint64_t[count]);
+        cache->capacity = cache->texels ? count : 0;
+      }
+      if (cache->texels) {
+        build(p, cache->texels.get());
+        cache->built = true;
+        cache->generation = generation;
+        cache->pixels = p.pixels;
+        cache->alpha = p.alpha;
+        cache->width = p.width;
+        cache->height = p.height;
+      }
+    }
+    if (cache->built) {
+      texels_ = cache->texels.get();
+      return;
+    }
+  }
+  uint64_t* buffer = RotatedTexelBuffer(count);
+  if (buffer) build(p, buffer);
+  texels_ = buffer;
+}
+
+RotatedTexelSource::~RotatedTexelSource() {
+  if (held_) held_->inUse.store(false, std::memory_order_release);
+}
+
+RotatedSpans::RotatedSpans(const RotatedPlan& p)
+    : plan(p),
+      inverseDu(p.du != 0 ? 1.0 / static_cast<double>(p.du) : 0.0),
+      inverseDv(p.dv != 0 ? 1.0 / static_cast<double>(p.dv) : 0.0) {}

@@ -8,8 +8,10 @@
 // (iy + 1, ix + 1) brings all four taps and their alphas.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "engine/graphics/RotatedPlan.h"
 
@@ -29,6 +31,85 @@ inline uint64_t RotatedTexel(const RotatedPlan& p, int topRow, int bottomRow, in
 // A buffer of at least count texels, kept per thread for the next draw; null
 // when memory runs out.
 uint64_t* RotatedTexelBuffer(size_t count);
+
+// The texel copy a surface keeps for its rotated draws, with what it was
+// built from.
+struct RotatedTexelCache {
+  std::atomic<bool> inUse{false};
+  bool built = false;
+  uint64_t generation = 0;
+  const uint16_t* pixels = nullptr;
+  const uint8_t* alpha = nullptr;
+  int width = 0;
+  int height = 0;
+  std::unique_ptr<uint64_t[]> texels;
+  size_t capacity = 0;
+};
+
+// The texels of one draw's source. The copy kept with the source surface is
+// used as it is while the surface has not changed since it was built, and
+// rebuilt by build when it has. A per-thread copy, built afresh, serves a
+// plan without a surface, a surface whose planes are someone else's or are
+// the destination's, and a draw that finds the surface's copy in use by
+// another thread.
+class RotatedTexelSource {
+ public:
+  using Build = void (*)(const RotatedPlan&, uint64_t*);
+  RotatedTexelSource(const RotatedPlan& p, Build build);
+  ~RotatedTexelSource();
+  RotatedTexelSource(const RotatedTexelSource&) = delete;
+  RotatedTexelSource& operator=(const RotatedTexelSource&) = delete;
+  // Null when memory runs out.
+  const uint64_t* Texels() const { return texels_; }
+
+ private:
+  RotatedTexelCache* held_ = nullptr;
+  const uint64_t* texels_ = nullptr;
+};
+
+// Where the rows of one draw can meet the source. Inline, so that the
+// vector walks compute it in their own instruction set.
+class RotatedSpans {
+ public:
+  explicit RotatedSpans(const RotatedPlan& p);
+  // Columns [first, last] (from the box's first column, within 0..n-1) of
+  // the row starting at source point (u, v) that may meet the source; false
+  // when none can. Every column outside draws nothing, so walking only these
+  // changes no pixel; a few columns more than needed may be included.
+  bool Row(int64_t u, int64_t v, int n, int& first, int& last) const {
+    // A sample needs -1 <= u >> 16 <= width - 1, and the same for v.
+    int64_t from = 0, to = n - 1;
+    return Narrow(u, plan.du, inverseDu, -65536, int64_t{plan.width} * 65536 - 1, from, to) &&
+           Narrow(v, plan.dv, inverseDv, -65536, int64_t{plan.height} * 65536 - 1, from, to) &&
+           (first = static_cast<int>(from), last = static_cast<int>(to), true);
+  }
+
+ private:
+  // Narrows [first, last] to the columns c where lo <= a + c * da <= hi, with
+  // two more on either side for the rounded reciprocal and the truncation.
+  static bool Narrow(int64_t a, int64_t da, double inverse, int64_t lo, int64_t hi,
+                     int64_t& first, int64_t& last) {
+    if (da == 0) return a >= lo && a <= hi;
+    double from = static_cast<double>(lo - a) * inverse;
+    double to = static_cast<double>(hi - a) * inverse;
+    if (da < 0) {
+      const double t = from;
+      from = to;
+      to = t;
+    }
+    // Held far outside any row before the conversion.
+    constexpr double kFar = 1e9;
+    from = from < -kFar ? -kFar : from > kFar ? kFar : from;
+    to = to < -kFar ? -kFar : to > kFar ? kFar : to;
+    const int64_t f = static_cast<int64_t>(from) - 2, t = static_cast<int64_t>(to) + 2;
+    if (f > first) first = f;
+    if (t < last) last = t;
+    return first <= last;
+  }
+
+  const RotatedPlan& plan;
+  double inverseDu, inverseDv;
+};
 
 // Every source point the walk meets, with room for up to sixteen lanes past
 // a row's end, stays within 2^30, and texel columns and rows fit 16 bits.

@@ -67,6 +67,7 @@ bool PlanRotated(const RotationTables& tables, const Surface* src, Surface* dst,
   plan.dv = dv;
   plan.duRow = duRow;
   plan.dvRow = dvRow;
+  plan.source = src;
   plan.pixels = s.Words();
   plan.alpha = s.alpha;
   plan.width = s.width;

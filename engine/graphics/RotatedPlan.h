@@ -17,6 +17,8 @@ enum class RotatedOp {
 };
 
 struct RotatedPlan {
+  // The picture the planes below belong to; its texel copy is kept with it.
+  const Surface* source = nullptr;
   const uint16_t* pixels = nullptr;
   // Null: an opaque source, covered fully inside and partly at its border.
   const uint8_t* alpha = nullptr;

@@ -248,20 +248,27 @@ void WalkRows(const RotatedPlan& p, const uint64_t* texels) {
   const V lanesA = _mm_setr_epi32(0, 1, 2, 3), lanesB = _mm_setr_epi32(4, 5, 6, 7);
   const int n = p.lastCol - p.firstCol + 1;
   int64_t rowU = p.u, rowV = p.v;
+  const RotatedSpans spans(p);
+  // Each row is walked only where it can meet the source: the box of a
+  // turned picture is mostly empty at its corners.
   for (int row = p.firstRow; row <= p.lastRow; ++row, rowU += p.duRow, rowV += p.dvRow) {
+    int first, last;
+    if (!spans.Row(rowU, rowV, n, first, last)) continue;
     uint16_t* out = p.dst + static_cast<long>(row) * p.dstWidth + p.firstCol;
-    const V u0 = Set32(static_cast<int>(rowU)), v0 = Set32(static_cast<int>(rowV));
+    const V u0 = Set32(static_cast<int>(rowU + first * p.du)),
+            v0 = Set32(static_cast<int>(rowV + first * p.dv));
     V uA = Add32(u0, stepUA), vA = Add32(v0, stepVA), uB = Add32(u0, stepUB),
       vB = Add32(v0, stepVB);
-    int col = 0;
-    for (; col + 8 <= n; col += 8) {
+    const int end = last + 1;
+    int col = first;
+    for (; col + 8 <= end; col += 8) {
       Block<HasAlpha, Op>(p, texels, k, uA, vA, uB, vB, allOn, out + col);
       uA = Add32(uA, du8);
       vA = Add32(vA, dv8);
       uB = Add32(uB, du8);
       vB = Add32(vB, dv8);
     }
-    const int rest = n - col;
+    const int rest = end - col;
     if (rest <= 0) continue;
     // The row's end with the lanes past it switched off: in place while the
     // destination row has eight pixels left, else through a scratch copy.
@@ -308,8 +315,8 @@ bool RotatedSse2Available() {
 void RunRotatedSse2(const RotatedPlan& p) {
 #if defined(BRASTLE_ROTATED_SSE2)
   if (RotatedFitsInLanes(p)) {
-    if (uint64_t* texels = RotatedTexelBuffer(static_cast<size_t>(RotatedTexelCount(p)))) {
-      BuildTexels(p, texels);
+    const RotatedTexelSource source(p, BuildTexels);
+    if (const uint64_t* texels = source.Texels()) {
       if (p.alpha) {
         WalkByOp<true>(p, texels);
       } else {

@@ -76,37 +76,105 @@ void CombineRowScalar(uint16_t* dst, const RowSource& src, int n) {
   }
 }
 
+// Where the rows of one rectangle lie, in elements from the first row's
+// start (negative for a picture walked bottom-up): row r of the destination
+// is at dst + r * dst, its source pixels at pixels + r * pixels and its alpha
+// at alpha + r * alpha.
+struct RectStrides {
+  long dst = 0;
+  long pixels = 0;
+  long alpha = 0;
+};
+
+// `rows` runs of n pixels, each as CombineRowScalar would draw it.
+template <class L, BlendRule R>
+void CombineRectScalar(uint16_t* dst, const RowSource& src, int n, int rows,
+                       const RectStrides& strides) {
+  RowSource row = src;
+  for (int r = 0; r < rows; ++r) {
+    CombineRowScalar<L, R>(dst, row, n);
+    dst += strides.dst;
+    if (row.pixels) row.pixels += strides.pixels;
+    if (row.alpha) row.alpha += strides.alpha;
+  }
+}
+
 // Vector forms of the RGB565 kernel. Each computes the same integers as
 // CombineRowScalar<Layout565, R>; they exist only where the build targets x86.
+// A rectangle form picks its loop and builds its constants once for all rows.
 #if defined(__SSE2__)
 #define BRASTLE_ROW_KERNELS_SSE2 1
 template <BlendRule R>
-void CombineRow565Sse2(uint16_t* dst, const RowSource& src, int n);
+void CombineRect565Sse2(uint16_t* dst, const RowSource& src, int n, int rows,
+                        const RectStrides& strides);
 // Only to be called when RowKernelsHaveAvx2() answers true.
 template <BlendRule R>
-void CombineRow565Avx2(uint16_t* dst, const RowSource& src, int n);
-// Whether this processor runs the AVX2 forms (asked once).
+void CombineRect565Avx2(uint16_t* dst, const RowSource& src, int n, int rows,
+                        const RectStrides& strides);
+// Only to be called when RowKernelsHaveAvx512() answers true.
+template <BlendRule R>
+void CombineRect565Avx512(uint16_t* dst, const RowSource& src, int n, int rows,
+                          const RectStrides& strides);
+
+template <BlendRule R>
+void CombineRow565Sse2(uint16_t* dst, const RowSource& src, int n) {
+  CombineRect565Sse2<R>(dst, src, n, 1, RectStrides{});
+}
+template <BlendRule R>
+void CombineRow565Avx2(uint16_t* dst, const RowSource& src, int n) {
+  CombineRect565Avx2<R>(dst, src, n, 1, RectStrides{});
+}
+template <BlendRule R>
+void CombineRow565Avx512(uint16_t* dst, const RowSource& src, int n) {
+  CombineRect565Avx512<R>(dst, src, n, 1, RectStrides{});
+}
+
+// The widest kernels this processor runs, asked once.
+enum class RowKernelLevel { Sse2, Avx2, Avx512 };
+RowKernelLevel BestRowKernels();
+// Whether this processor runs the AVX2 forms.
 bool RowKernelsHaveAvx2();
+// Whether it runs the AVX-512 forms (AVX512F, BW and VL).
+bool RowKernelsHaveAvx512();
 void FillRow16Avx2(uint16_t* dst, long n, uint16_t value);
 #endif
 
 // n copies of one 16-bit value.
 void FillRow16(uint16_t* dst, long n, uint16_t value);
 
-// The kernel the routines call: vectorised for RGB565 where the machine can.
+// The kernel the routines call for a rectangle: vectorised for RGB565 where
+// the machine can, the choice made once for every row.
 template <class L, BlendRule R>
-void CombineRow(uint16_t* dst, const RowSource& src, int n) {
+void CombineRect(uint16_t* dst, const RowSource& src, int n, int rows,
+                 const RectStrides& strides) {
+  if (n < 1 || rows < 1) return;
 #if defined(BRASTLE_ROW_KERNELS_SSE2)
   if constexpr (std::is_same_v<L, Layout565>) {
-    if (n >= 16 && RowKernelsHaveAvx2()) {
-      CombineRow565Avx2<R>(dst, src, n);
-      return;
+    switch (BestRowKernels()) {
+      case RowKernelLevel::Avx512:
+        // Masked loads and stores take any length.
+        CombineRect565Avx512<R>(dst, src, n, rows, strides);
+        return;
+      case RowKernelLevel::Avx2:
+        if (n >= 16) {
+          CombineRect565Avx2<R>(dst, src, n, rows, strides);
+          return;
+        }
+        break;
+      case RowKernelLevel::Sse2:
+        break;
     }
     if (n >= 8) {
-      CombineRow565Sse2<R>(dst, src, n);
+      CombineRect565Sse2<R>(dst, src, n, rows, strides);
       return;
     }
   }
 #endif
-  CombineRowScalar<L, R>(dst, src, n);
+  CombineRectScalar<L, R>(dst, src, n, rows, strides);
+}
+
+// One row of the same.
+template <class L, BlendRule R>
+void CombineRow(uint16_t* dst, const RowSource& src, int n) {
+  CombineRect<L, R>(dst, src, n, 1, RectStrides{});
 }

@@ -6,13 +6,27 @@
 #if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 
-bool RowKernelsHaveAvx2() {
-  static const bool has = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return has;
+namespace {
+
+RowKernelLevel AskProcessor() {
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+      __builtin_cpu_supports("avx512vl")) {
+    return RowKernelLevel::Avx512;
+  }
+  if (__builtin_cpu_supports("avx2")) return RowKernelLevel::Avx2;
+  return RowKernelLevel::Sse2;
 }
+
+}  // namespace
+
+RowKernelLevel BestRowKernels() {
+  static const RowKernelLevel level = AskProcessor();
+  return level;
+}
+
+bool RowKernelsHaveAvx2() { return BestRowKernels() != RowKernelLevel::Sse2; }
+bool RowKernelsHaveAvx512() { return BestRowKernels() == RowKernelLevel::Avx512; }
 
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
@@ -29,6 +43,8 @@ using Avx2HalfOps = Sse2LaneOps;
 
 struct Avx2Ops {
   using V = __m256i;
+  using M = int;  // no lane masks
+  static constexpr bool kMasked = false;
   static constexpr int kHalfLanes = 8;
   using Half = Avx2HalfOps;
   static constexpr int kLanes = 16;
@@ -63,10 +79,6 @@ struct Avx2Ops {
   static bool AllZero(V a) { return _mm256_testz_si256(a, a) != 0; }
   static bool AllEqual(V a, V b) { return _mm256_movemask_epi8(_mm256_cmpeq_epi16(a, b)) == -1; }
   static bool AnyAnd(V a, V b) { return _mm256_testz_si256(a, b) == 0; }
-  template <BlendRule R>
-  static void Tail(uint16_t* dst, const RowSource& src, int n) {
-    CombineRow565Sse2<R>(dst, src, n);
-  }
 };
 
 #include "engine/graphics/VectorRowKernel.inc"
@@ -74,8 +86,9 @@ struct Avx2Ops {
 }  // namespace
 
 template <BlendRule R>
-void CombineRow565Avx2(uint16_t* dst, const RowSource& src, int n) {
-  VectorRow565ByKind<Avx2Ops, R>(dst, src, n);
+void CombineRect565Avx2(uint16_t* dst, const RowSource& src, int n, int rows,
+                        const RectStrides& strides) {
+  VectorRect565ByKind<Avx2Ops, R>(dst, src, n, rows, strides);
 }
 
 void FillRow16Avx2(uint16_t* dst, long n, uint16_t value) {
@@ -98,25 +111,34 @@ void FillRow16Avx2(uint16_t* dst, long n, uint16_t value) {
 #pragma GCC pop_options
 #endif
 
-template void CombineRow565Avx2<BlendRule::Linear>(uint16_t*, const RowSource&, int);
-template void CombineRow565Avx2<BlendRule::Split>(uint16_t*, const RowSource&, int);
-template void CombineRow565Avx2<BlendRule::AddSaturate>(uint16_t*, const RowSource&, int);
+template void CombineRect565Avx2<BlendRule::Linear>(uint16_t*, const RowSource&, int, int,
+                                                    const RectStrides&);
+template void CombineRect565Avx2<BlendRule::Split>(uint16_t*, const RowSource&, int, int,
+                                                   const RectStrides&);
+template void CombineRect565Avx2<BlendRule::AddSaturate>(uint16_t*, const RowSource&, int, int,
+                                                         const RectStrides&);
 
 #elif defined(__SSE2__)
 
+RowKernelLevel BestRowKernels() { return RowKernelLevel::Sse2; }
 bool RowKernelsHaveAvx2() { return false; }
+bool RowKernelsHaveAvx512() { return false; }
 
 void FillRow16Avx2(uint16_t* dst, long n, uint16_t value) {
   for (long i = 0; i < n; ++i) dst[i] = value;
 }
 
 template <BlendRule R>
-void CombineRow565Avx2(uint16_t* dst, const RowSource& src, int n) {
-  CombineRow565Sse2<R>(dst, src, n);
+void CombineRect565Avx2(uint16_t* dst, const RowSource& src, int n, int rows,
+                        const RectStrides& strides) {
+  CombineRect565Sse2<R>(dst, src, n, rows, strides);
 }
 
-template void CombineRow565Avx2<BlendRule::Linear>(uint16_t*, const RowSource&, int);
-template void CombineRow565Avx2<BlendRule::Split>(uint16_t*, const RowSource&, int);
-template void CombineRow565Avx2<BlendRule::AddSaturate>(uint16_t*, const RowSource&, int);
+template void CombineRect565Avx2<BlendRule::Linear>(uint16_t*, const RowSource&, int, int,
+                                                    const RectStrides&);
+template void CombineRect565Avx2<BlendRule::Split>(uint16_t*, const RowSource&, int, int,
+                                                   const RectStrides&);
+template void CombineRect565Avx2<BlendRule::AddSaturate>(uint16_t*, const RowSource&, int, int,
+                                                         const RectStrides&);
 
 #endif

@@ -10,26 +10,22 @@ namespace {
 
 #include "engine/graphics/Sse2LaneOps.inc"
 
-struct Sse2Ops : Sse2LaneOps {
-  static constexpr int kHalfLanes = 0;
-  template <BlendRule R>
-  static void Tail(uint16_t* dst, const RowSource& src, int n) {
-    CombineRowScalar<Layout565, R>(dst, src, n);
-  }
-};
-
 #include "engine/graphics/VectorRowKernel.inc"
 
 }  // namespace
 
 template <BlendRule R>
-void CombineRow565Sse2(uint16_t* dst, const RowSource& src, int n) {
-  VectorRow565ByKind<Sse2Ops, R>(dst, src, n);
+void CombineRect565Sse2(uint16_t* dst, const RowSource& src, int n, int rows,
+                        const RectStrides& strides) {
+  VectorRect565ByKind<Sse2LaneOps, R>(dst, src, n, rows, strides);
 }
 
-template void CombineRow565Sse2<BlendRule::Linear>(uint16_t*, const RowSource&, int);
-template void CombineRow565Sse2<BlendRule::Split>(uint16_t*, const RowSource&, int);
-template void CombineRow565Sse2<BlendRule::AddSaturate>(uint16_t*, const RowSource&, int);
+template void CombineRect565Sse2<BlendRule::Linear>(uint16_t*, const RowSource&, int, int,
+                                                    const RectStrides&);
+template void CombineRect565Sse2<BlendRule::Split>(uint16_t*, const RowSource&, int, int,
+                                                   const RectStrides&);
+template void CombineRect565Sse2<BlendRule::AddSaturate>(uint16_t*, const RowSource&, int, int,
+                                                         const RectStrides&);
 
 void FillRow16(uint16_t* dst, long n, uint16_t value) {
   if ((value >> 8) == (value & 0xFF)) {

@@ -33,11 +33,14 @@ bool PrepareSubRect(const Surface* src, Surface* dst, int x, int y, int w, int h
 template <class L, BlendRule R>
 void RunSubRect(const SubRectJob& job, RowSource row, bool withAlpha) {
   const SubRectClip& c = job.clip;
-  for (int r = 0; r < c.rows; ++r) {
-    row.pixels = job.s.WordRow(c.srcRow + r) + c.srcCol;
-    row.alpha = withAlpha ? job.s.AlphaRow(c.srcRow + r) + c.srcCol : nullptr;
-    CombineRow<L, R>(job.d.WordRow(c.dstRow + r) + c.dstCol, row, c.cols);
-  }
+  row.pixels = job.s.WordRow(c.srcRow) + c.srcCol;
+  row.alpha = withAlpha ? job.s.AlphaRow(c.srcRow) + c.srcCol : nullptr;
+  RectStrides strides;
+  strides.dst = job.d.width;
+  strides.pixels = job.s.width;
+  strides.alpha = job.s.width;
+  // One call for every row: the kernel is chosen and prepared once.
+  CombineRect<L, R>(job.d.WordRow(c.dstRow) + c.dstCol, row, c.cols, c.rows, strides);
 }
 
 RowSource AlphaPlaneRow(int offset, const AlphaRule& rule) {

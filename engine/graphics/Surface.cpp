@@ -3,7 +3,9 @@
 
 #include <climits>
 #include <cstring>
+#include <new>
 
+#include "engine/graphics/RotatedLanes.h"
 #include "engine/graphics/SurfaceSettings.h"
 #include "engine/base/EngineAlloc.h"
 
@@ -64,6 +66,11 @@ void Surface::ChooseRoutines() {
 
 Surface::~Surface() { Surface::Release(); }
 
+RotatedTexelCache* Surface::RotatedTexels() const {
+  if (!rotatedTexels) rotatedTexels.reset(new (std::nothrow) RotatedTexelCache);
+  return rotatedTexels.get();
+}
+
 void Surface::DropPlanes() {
   Release();
   pixels = nullptr;  // a borrowed buffer outlives Release
@@ -72,6 +79,7 @@ void Surface::DropPlanes() {
 }
 
 bool Surface::Create(int w, int h) {
+  MarkChanged();
   Release();
   if (!PlaneSizeValid(w, h)) {
     DropPlanes();
@@ -116,6 +124,7 @@ bool Surface::PlaneSizeFits(int bufferW, int bufferH, const void* otherPlane) co
 }
 
 bool Surface::AttachPixels(void* buffer, int w, int h) {
+  MarkChanged();
   int bw = orientation != 0 ? h : w;
   int bh = orientation != 0 ? w : h;
   // The alpha plane that shares a 32-bit buffer goes with the pixels.
@@ -132,6 +141,7 @@ bool Surface::AttachPixels(void* buffer, int w, int h) {
 }
 
 bool Surface::AttachAlpha(uint8_t* buffer, int w, int h) {
+  MarkChanged();
   int bw = orientation != 0 ? h : w;
   int bh = orientation != 0 ? w : h;
   if (!PlaneSizeFits(bw, bh, pixels)) return false;
@@ -145,6 +155,7 @@ bool Surface::AttachAlpha(uint8_t* buffer, int w, int h) {
 }
 
 bool Surface::BorrowPixels(void* buffer, int w, int h) {
+  MarkChanged();
   const void* other = alphaInPixels ? nullptr : alpha;
   if (!PlaneSizeFits(w, h, other)) return false;
   FreePixels();
@@ -165,6 +176,7 @@ void Surface::ReturnBorrowedPixels() {
 }
 
 void Surface::SetAlphaBuffer(uint8_t* buffer) {
+  MarkChanged();
   if (bytesPerPixel < 4) {
     FreeAlpha();
     alpha = buffer;
@@ -183,6 +195,7 @@ void Surface::SetAlphaBuffer(uint8_t* buffer) {
 }
 
 bool Surface::FreePixels() {
+  MarkChanged();
   if (!pixels) return true;
   if (alphaInPixels && alpha == pixels) {
     // The alpha pointer keeps the shared buffer; it is freed with the alpha.
@@ -205,6 +218,7 @@ bool Surface::FreePixels() {
 }
 
 bool Surface::FreeAlpha() {
+  MarkChanged();
   if (alpha) {
     if (alphaInPixels) {
       if (!pixels && !sharedBufferBorrowed) EngineFree(alpha);
@@ -221,14 +235,17 @@ bool Surface::FreeAlpha() {
 bool Surface::Release() {
   FreePixels();
   FreeAlpha();
+  rotatedTexels.reset();
   return true;
 }
 
 void Surface::Clear(int r, int g, int b) {
+  MarkChanged();
   if (pixels && fillRoutine) fillRoutine(this, r, g, b);
 }
 
 void Surface::SetBitsPerPixel(int bits) {
+  MarkChanged();
   bitsPerPixel = bits;
   bytesPerPixel = bits > 23 ? 3 : 2;
 }

@@ -11,7 +11,9 @@
 // read past either buffer.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "engine/graphics/PixelFormat.h"
 #include "engine/graphics/SurfaceBase.h"
@@ -19,6 +21,7 @@
 #include "engine/graphics/SurfaceView.h"
 
 class EngineApp;
+struct RotatedTexelCache;
 
 class Surface : public SurfaceBase {
  public:
@@ -50,8 +53,15 @@ class Surface : public SurfaceBase {
   int Height() const override { return orientation != 0 ? bufferWidth : bufferHeight; }
   int BufferWidth() const override { return bufferWidth; }
   int BufferHeight() const override { return bufferHeight; }
-  void* Pixels() const override { return pixels; }
-  uint8_t* Alpha() const override { return alpha; }
+  // Writable pointers: handing one out counts as a change (see Generation).
+  void* Pixels() const override {
+    MarkChanged();
+    return pixels;
+  }
+  uint8_t* Alpha() const override {
+    MarkChanged();
+    return alpha;
+  }
   void Draw(Surface* dst, int x, int y, int w, int h, int flip, int alphaOffset) override;
   void BlendTo(Surface* dst, int x, int y) override;
   // 1 when something was copied, 0 when dst has no alpha plane.
@@ -106,7 +116,26 @@ class Surface : public SurfaceBase {
   uint16_t ColourKey() const { return colourKey; }
   bool PixelsBorrowed() const { return pixelsBorrowed; }
   bool AlphaBorrowed() const { return alphaBorrowed; }
+  // A snapshot for reading; through a non-const surface, for writing too.
   SurfaceView View() const;
+  SurfaceView View() {
+    MarkChanged();
+    return static_cast<const Surface*>(this)->View();
+  }
+
+  // Moves on with every change that may reach the pixels or the alpha plane:
+  // each operation that writes, replaces or frees them, each draw into this
+  // surface, and each hand-out of a writable pointer (Pixels, Alpha, a View
+  // of a non-const surface). Copies made from the picture, such as the
+  // rotated draws' texels, are rebuilt once it has moved. Code that keeps a
+  // pointer and writes through it after later draws calls MarkChanged.
+  uint64_t Generation() const { return generation.load(std::memory_order_relaxed); }
+  void MarkChanged() const { generation.fetch_add(1, std::memory_order_relaxed); }
+  // Planes that belong to someone else can change behind this surface's back.
+  bool TracksChanges() const { return !pixelsBorrowed && !alphaBorrowed && !sharedBufferBorrowed; }
+  // The rotated draws' copy of this picture, made on first use; null when
+  // memory runs out.
+  RotatedTexelCache* RotatedTexels() const;
 
  private:
   void ChooseRoutines();
@@ -143,4 +172,6 @@ class Surface : public SurfaceBase {
   bool sharedBufferBorrowed = false;
   // Bytes per pixel of the pixel buffer as it was made or handed over.
   int pixelBytes = 2;
+  mutable std::atomic<uint64_t> generation{0};
+  mutable std::unique_ptr<RotatedTexelCache> rotatedTexels;
 };

@@ -46,6 +46,7 @@ void Surface::CopyPixelsTo(Surface* dst, int x, int y, int w, int h) {
                  clip)) {
     return;
   }
+  dst->MarkChanged();
   const int bpp = bytesPerPixel;
   // A 32-bit destination keeps its own fourth bytes.
   const int copied = bpp == 4 ? 3 : bpp;
@@ -97,10 +98,12 @@ void Surface::CopyRowTo(Surface* dst, int srcIndex, int dstIndex, int n) {
       (dstIndex + static_cast<long>(n)) * bpp > dstBytes) {
     return;
   }
+  dst->MarkChanged();
   std::memmove(dst->pixels + dstIndex * bpp, pixels + srcIndex * bpp, n * bpp);
 }
 
 void Surface::WritePixels(int x, int y, const uint16_t* data, int n) {
+  MarkChanged();
   if (!pixels || !data || bytesPerPixel != 2 || n <= 0 || x < 0 || y < 0) return;
   long start = static_cast<long>(y) * bufferWidth + x;
   if (start + n > static_cast<long>(bufferWidth) * bufferHeight) return;
@@ -108,6 +111,7 @@ void Surface::WritePixels(int x, int y, const uint16_t* data, int n) {
 }
 
 void Surface::WriteAlpha(int x, int y, const uint8_t* data, int n) {
+  MarkChanged();
   if (!alpha || !data || n <= 0 || x < 0 || y < 0) return;
   long start = static_cast<long>(y) * bufferWidth + x;
   if (start + n > static_cast<long>(bufferWidth) * bufferHeight) return;
@@ -119,6 +123,7 @@ void Surface::WriteAlpha(int x, int y, const uint8_t* data, int n) {
 }
 
 void Surface::AlphaToColourKey() {
+  MarkChanged();
   if (!UsablePixels() || !alpha) return;
   ColourKeySettings settings = ReadColourKeySettings(app);
   uint16_t key = 1;
@@ -146,6 +151,7 @@ void Surface::AlphaToColourKey() {
 }
 
 bool Surface::AttachSubImage(Surface* src, int x, int y, int w, int h) {
+  MarkChanged();
   if (!src || src == this || (!src->UsablePixels() && !src->alpha) || w <= 0 || h <= 0) {
     return false;
   }

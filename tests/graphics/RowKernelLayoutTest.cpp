@@ -6,15 +6,18 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/graphics/RowKernels.h"
 
 namespace {
 
-enum class Form { Sse2, Avx2 };
+enum class Form { Sse2, Avx2, Avx512 };
 
-void PrintTo(Form form, std::ostream* os) { *os << (form == Form::Sse2 ? "Sse2" : "Avx2"); }
+void PrintTo(Form form, std::ostream* os) {
+  *os << (form == Form::Sse2 ? "Sse2" : form == Form::Avx2 ? "Avx2" : "Avx512");
+}
 
 // False when this build or processor lacks that form.
 template <BlendRule R>
@@ -26,6 +29,10 @@ bool RunForm(Form form, uint16_t* dst, const RowSource& src, int n) {
   }
   if (form == Form::Avx2 && RowKernelsHaveAvx2()) {
     CombineRow565Avx2<R>(dst, src, n);
+    return true;
+  }
+  if (form == Form::Avx512 && RowKernelsHaveAvx512()) {
+    CombineRow565Avx512<R>(dst, src, n);
     return true;
   }
 #endif
@@ -95,7 +102,8 @@ TEST_P(RowKernelLayout, RowsAtEveryStartAndLength) {
       {BlendRule::AddSaturate, RowSourceKind::Tinted, true, false, 0},
   };
   for (const Setup& setup : setups) {
-    for (int start = 0; start < 16; ++start) {
+    // Every lead a 64-byte vector can have.
+    for (int start = 0; start < 32; ++start) {
       for (int n = 1; n <= 72; ++n) {
         const int at = lead + start;
         RowSource row;
@@ -133,7 +141,89 @@ TEST_P(RowKernelLayout, RowsAtEveryStartAndLength) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, RowKernelLayout, testing::Values(Form::Sse2, Form::Avx2),
-                         [](const auto& info) { return testing::PrintToString(info.param); });
+// Rectangles as the routines hand them over: one call for every row, rows
+// walked downwards or upwards, odd widths, sources narrower than the
+// destination; each row must come out as the scalar kernel draws it.
+template <BlendRule R>
+bool RunRectForm(Form form, uint16_t* dst, const RowSource& src, int n, int rows,
+                 const RectStrides& strides) {
+#if defined(BRASTLE_ROW_KERNELS_SSE2)
+  if (form == Form::Sse2) {
+    CombineRect565Sse2<R>(dst, src, n, rows, strides);
+    return true;
+  }
+  if (form == Form::Avx2 && RowKernelsHaveAvx2()) {
+    CombineRect565Avx2<R>(dst, src, n, rows, strides);
+    return true;
+  }
+  if (form == Form::Avx512 && RowKernelsHaveAvx512()) {
+    CombineRect565Avx512<R>(dst, src, n, rows, strides);
+    return true;
+  }
+#endif
+  (void)form, (void)dst, (void)src, (void)n, (void)rows, (void)strides;
+  return false;
+}
+
+TEST_P(RowKernelLayout, RectanglesDrawEachRowAsTheScalarKernel) {
+  std::mt19937 random(91);
+  constexpr int kSrcWidth = 101, kDstWidth = 133, kRows = 9;
+  std::vector<uint16_t> pixels(kSrcWidth * kRows), dst(kDstWidth * kRows);
+  std::vector<uint8_t> alpha(kSrcWidth * kRows);
+  for (auto& p : pixels) p = static_cast<uint16_t>(random());
+  for (auto& p : dst) p = static_cast<uint16_t>(random());
+  for (size_t i = 0; i < alpha.size(); ++i) {
+    int run = static_cast<int>(i / 9) % 3;
+    alpha[i] = run == 0 ? 0 : run == 1 ? 255 : static_cast<uint8_t>(random());
+  }
+  struct Shape {
+    int n;
+    int rows;
+    bool upwards;
+    bool alphaRow;
+    int offset;
+  };
+  const Shape shapes[] = {{64, 9, false, true, 0},  {37, 9, false, true, 0},
+                          {101, 9, true, true, 0},  {7, 5, false, true, -40},
+                          {95, 9, true, true, 30},  {33, 3, false, false, 0},
+                          {1, 9, true, true, 0},    {70, 1, false, true, -3}};
+  for (const Shape& shape : shapes) {
+    for (int column : {0, 3, 17}) {
+      if (column + shape.n > kDstWidth) continue;
+      RowSource src;
+      const int firstRow = shape.upwards ? kRows - 1 : 0;
+      src.pixels = pixels.data() + firstRow * kSrcWidth;
+      src.alpha = shape.alphaRow ? alpha.data() + firstRow * kSrcWidth : nullptr;
+      src.constantAlpha = 77;
+      src.offset = shape.offset;
+      RectStrides strides;
+      strides.dst = kDstWidth;
+      strides.pixels = shape.upwards ? -kSrcWidth : kSrcWidth;
+      strides.alpha = strides.pixels;
+      std::vector<uint16_t> scalar = dst, vector = dst;
+      RowSource row = src;
+      for (int r = 0; r < shape.rows; ++r) {
+        CombineRowScalar<Layout565, BlendRule::Linear>(scalar.data() + r * kDstWidth + column, row,
+                                                       shape.n);
+        row.pixels += strides.pixels;
+        if (row.alpha) row.alpha += strides.alpha;
+      }
+      if (!RunRectForm<BlendRule::Linear>(GetParam(), vector.data() + column, src, shape.n,
+                                          shape.rows, strides)) {
+        GTEST_SKIP() << "this processor lacks the kernel";
+      }
+      ASSERT_EQ(vector, scalar) << "n " << shape.n << " rows " << shape.rows << " column "
+                                << column << (shape.upwards ? " upwards" : "");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, RowKernelLayout,
+                         testing::Values(Form::Sse2, Form::Avx2, Form::Avx512),
+                         [](const testing::TestParamInfo<Form>& info) {
+                           return info.param == Form::Sse2   ? std::string("Sse2")
+                                  : info.param == Form::Avx2 ? std::string("Avx2")
+                                                             : std::string("Avx512");
+                         });
 
 }  // namespace

@@ -56,7 +56,7 @@ uint16_t Reference(BlendRule rule, const RowSource& src, int i, uint16_t d) {
   return static_cast<uint16_t>(out[0] << 11 | out[1] << 5 | out[2]);
 }
 
-enum class Kernel { Sse2, Avx2 };
+enum class Kernel { Sse2, Avx2, Avx512 };
 
 // False when this build or processor lacks that form.
 template <BlendRule R>
@@ -68,6 +68,10 @@ bool VectorRow(Kernel kernel, uint16_t* dst, const RowSource& src, int n) {
   }
   if (kernel == Kernel::Avx2 && RowKernelsHaveAvx2()) {
     CombineRow565Avx2<R>(dst, src, n);
+    return true;
+  }
+  if (kernel == Kernel::Avx512 && RowKernelsHaveAvx512()) {
+    CombineRow565Avx512<R>(dst, src, n);
     return true;
   }
 #endif
@@ -82,7 +86,9 @@ struct KernelCase {
   AlphaRule thresholds;
 };
 
-void PrintTo(Kernel kernel, std::ostream* os) { *os << (kernel == Kernel::Sse2 ? "Sse2" : "Avx2"); }
+void PrintTo(Kernel kernel, std::ostream* os) {
+  *os << (kernel == Kernel::Sse2 ? "Sse2" : kernel == Kernel::Avx2 ? "Avx2" : "Avx512");
+}
 
 class RowKernel : public testing::TestWithParam<std::tuple<Kernel, KernelCase>> {};
 
@@ -178,7 +184,7 @@ void PrintTo(const KernelCase& k, std::ostream* os) { *os << KernelCaseName(k); 
 INSTANTIATE_TEST_SUITE_P(
     Kernels, RowKernel,
     testing::Combine(
-        testing::Values(Kernel::Sse2, Kernel::Avx2),
+        testing::Values(Kernel::Sse2, Kernel::Avx2, Kernel::Avx512),
         testing::Values(
             KernelCase{BlendRule::Linear, RowSourceKind::Pixels, true, false, kBlitRule},
             KernelCase{BlendRule::Linear, RowSourceKind::Pixels, true, false, kSubRectRule},
