@@ -337,6 +337,44 @@ TEST_F(GameAppTest, DeferredCommandGoesOutAfterTheUpdate) {
   EXPECT_EQ(game.deferred.code, -1);
 }
 
+TEST_F(GameAppTest, MapBordersFrameTheSquareMapByDisplayType) {
+  struct Case {
+    int w, h;
+    int topX, topY, bottomX, bottomY;  // -1: not drawn
+  } cases[] = {
+      {480, 800, 0, 160 - 4, 0, 480 + 160},  // above and below the 480 square
+      {480, 640, 0, 80 - 4, 0, 480 + 80},
+      {320, 480, 0, 80 - 4, 0, 320 + 80},
+      {240, 400, 0, 0, 0, 400 - 6},          // at the screen's top and bottom
+      {480, 320, 80 - 8, 0, 320 + 80, 0},    // left and right of the 320 square
+      {240, 320, -1, -1, -1, -1},
+  };
+  ASSERT_TRUE(CopyDemoArchive(dir_));
+  for (const Case& c : cases) {
+    std::unique_ptr<GameApp> game = MakeGameApp();
+    ASSERT_TRUE(game->LoadOptions());
+    ASSERT_TRUE(game->Initialise(c.w, c.h));
+    Surface top(game.get()), bottom(game.get());
+    ASSERT_TRUE(top.Create(8, 4));
+    ASSERT_TRUE(bottom.Create(8, 6));
+    top.Clear(255, 0, 0);
+    bottom.Clear(0, 0, 255);
+    game->backBuffer->Clear(0, 0, 0);
+    game->DrawMapBorders(&top, &bottom);
+    const auto* pixels = static_cast<const uint16_t*>(game->backBuffer->Pixels());
+    int stride = game->backBuffer->BufferWidth();
+    auto at = [&](int x, int y) { return pixels[y * stride + x]; };
+    if (c.topX < 0) {
+      for (int i = 0; i < stride * c.h; ++i) ASSERT_EQ(pixels[i], 0) << c.w << "x" << c.h;
+      continue;
+    }
+    EXPECT_EQ(at(c.topX, c.topY), 0xF800) << c.w << "x" << c.h;
+    EXPECT_EQ(at(c.topX + 7, c.topY + 3), 0xF800) << c.w << "x" << c.h;
+    EXPECT_EQ(at(c.bottomX, c.bottomY), 0x001F) << c.w << "x" << c.h;
+    EXPECT_EQ(at(c.bottomX + 7, c.bottomY + 5), 0x001F) << c.w << "x" << c.h;
+  }
+}
+
 TEST_F(GameAppTest, TeardownWritesTheOptions) {
   std::string folder = EnginePath(dir_ / "saves");
   host_->SetRegistryValue("SOFTWARE\\Apps\\Quillory Brastle", "SaveDir",
