@@ -329,11 +329,11 @@ TEST_F(GameAppTest, DeferredCommandGoesOutAfterTheUpdate) {
     std::vector<int> seen;
   };
   GameApp game;
-  auto* target = new Target(&game);
-  game.PostDeferredCommand(target, 42, 1, 2);
+  Target target(nullptr);
+  game.PostDeferredCommand(&target, 42, 1, 2);
   game.Update();
   game.Update();
-  EXPECT_EQ(target->seen, std::vector<int>{42});
+  EXPECT_EQ(target.seen, std::vector<int>{42});
   EXPECT_EQ(game.deferred.code, -1);
 }
 
