@@ -366,7 +366,9 @@ TEST(PakArchive, DeflatedClaimsAreBoundedByWhatDeflateCanGive) {
     OpenedArchive patched = OpenArchiveBytes(bytes);
     int32_t size = 0;
     EXPECT_EQ(patched.archive->GetEntrySize(0, &size), row.size);
-    if (row.size == kPakDone) EXPECT_EQ(size, static_cast<int32_t>(row.claim));
+    if (row.size == kPakDone) {
+      EXPECT_EQ(size, static_cast<int32_t>(row.claim));
+    }
   }
 }
 
