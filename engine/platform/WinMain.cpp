@@ -41,7 +41,7 @@ bool CreateMainWindow(void* instance, int showCommand) {
 }
 
 int WinMain(void* instance, void* previousInstance, const char* commandLine, int showCommand) {
-  InstallAllocFailureBox();
+  InstallPlatformHooks();
   LoadDisplaySettingsApi();
   g_platform.application = CreateGameApp();
   if (!g_platform.application) {
