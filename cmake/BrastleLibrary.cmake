@@ -1,7 +1,7 @@
 # One static library per subsystem folder, sources gathered from the folder so
 # that adding a file needs no edit here.
 #
-#   brastle_library(NAME brastle_io DEPS brastle_framework ZLIB::ZLIB)
+#   brastle_library(NAME brastle_io DEPS brastle_base ZLIB::ZLIB)
 #
 # Engine and game libraries never see SDL or POSIX headers: only the host
 # library links SDL, and check_no_host_headers() fails the configure step when a

@@ -3,8 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "engine/io/MemoryFile.h"
 #include "engine/base/EngineAlloc.h"
+#include "engine/framework/EngineApp.h"
+#include "engine/io/MemoryFile.h"
 #include "tools/pakgen/DemoMeshes.h"
 
 namespace {

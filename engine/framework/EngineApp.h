@@ -8,10 +8,11 @@
 
 #include <cstdint>
 
+#include "engine/base/AppServices.h"
+#include "engine/base/DisplayProperties.h"
+#include "engine/base/String.h"
 #include "engine/framework/DisplayModeList.h"
 #include "engine/framework/DisplayPlacement.h"
-#include "engine/framework/DisplayProperties.h"
-#include "engine/base/String.h"
 #include "engine/framework/Widget.h"
 
 class BitmapFont;
@@ -30,13 +31,6 @@ enum DisplayMode : int {
   DisplayModeGapi = 1,
   DisplayModeRawFrameBuffer = 2,
   DisplayModeSelfPresenting = 5,
-};
-
-// How far the logical picture is turned against the panel.
-enum OrientationMode : int {
-  OrientationNormal = 0,
-  OrientationTurned90 = 1,
-  OrientationTurned270 = 2,
 };
 
 // The Initialise step that failed; kept for inspection only.
@@ -74,7 +68,7 @@ struct KeyStateTable {
   int blocked[kKeyCount] = {};
 };
 
-class EngineApp : public Widget {
+class EngineApp : public Widget, public AppServices {
  public:
   EngineApp();
   ~EngineApp() override;
@@ -100,7 +94,7 @@ class EngineApp : public Widget {
   virtual bool SpareFlagB();
   virtual bool SpareFlagC();
   virtual bool SpareFlagD();
-  virtual SpriteSetManager* GetSpriteSetManager();
+  SpriteSetManager* GetSpriteSetManager() override;
   virtual bool SpareFlagE();
   virtual bool CreateOptions() = 0;
   virtual bool SpareFlagF();
@@ -115,7 +109,7 @@ class EngineApp : public Widget {
   virtual bool InitBeforeFonts();
   // Ends with a backslash; empty when the program's path has none.
   virtual String GetProgramFolder();
-  virtual String GetImagesFolder() = 0;
+  String GetImagesFolder() override = 0;
   virtual String GetSoundsFolder() = 0;
   virtual String GetSaveFolder() = 0;
   virtual String GetMainArchiveName() = 0;
@@ -175,10 +169,10 @@ class EngineApp : public Widget {
   void SeedRandom();
 
   // --- factories; null when memory runs out
-  Surface* NewSurface();
+  Surface* NewSurface() override;
   SoundManager* NewSoundManager();
-  DiskFile* NewDiskFile();
-  MemoryFile* NewMemoryFile();
+  DiskFile* NewDiskFile() override;
+  MemoryFile* NewMemoryFile() override;
 
   // --- surfaces
   bool CreateBackBuffer(int width, int height, int borderW, int borderH);
@@ -200,20 +194,16 @@ class EngineApp : public Widget {
   void GetDisplayMode(int index, int& width, int& height) const;
   DisplayPlacement ChooseDisplayMode(int screenWidth, int screenHeight) const;
   // Fixed RGB565 properties; answers 2.
-  int GetDisplayProperties(DisplayProperties& out) const;
+  int GetDisplayProperties(DisplayProperties& out) const override;
 
-  // --- state (the display and platform layers read and set these directly)
+  // --- state (the display and platform layers read and set these directly;
+  // the archives, back buffer, orientation and loader settings are AppServices')
   int lastVirtualKey = 0;
   uint8_t stylusDown = 0;
   uint8_t fullRedraw = 1;
-  PakArchive* mainArchive = nullptr;
-  PakArchive* secondArchive = nullptr;
-  PakArchive* extraArchive = nullptr;
-  uint8_t singleArchive = 1;
   int logicalWidth = 0;
   int logicalHeight = 0;
   SoundManager* soundManager = nullptr;
-  Surface* backBuffer = nullptr;
   Surface* borderSurfaceA = nullptr;
   Surface* borderSurfaceB = nullptr;
   Surface* secondBuffer = nullptr;
@@ -236,7 +226,6 @@ class EngineApp : public Widget {
   uint8_t quitRequest = 0;
   KeyStateTable keyState;
   Widget* pointerCapture = nullptr;
-  OrientationMode orientationMode = OrientationNormal;
   int volumeStep = 5;
   Surface* closeCornerImage = nullptr;
   Surface* closeCornerPressedImage = nullptr;
@@ -248,15 +237,7 @@ class EngineApp : public Widget {
   CsvTextTable* textTable = nullptr;
   uint8_t optionsLoadFailed = 0;
   uint8_t soundOff = 0;
-  // Raised while a sprite set that asks for full-colour textures loads.
-  uint8_t forceTexture8888 = 0;
   int orientationRequest = 1;
-  int colourKeyThreshold = 128;
-  int colourKeyRed = 255;
-  int colourKeyGreen = 0;
-  int colourKeyBlue = 255;
-  uint8_t atlasMode = 1;
-  uint8_t archivesOn = 1;
   uint8_t clearScreenAtSetUp = 0;
   InitError initError = InitOk;
   // What start-up could not do, in words for the user, and the engine path it

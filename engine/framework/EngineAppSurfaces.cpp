@@ -1,6 +1,9 @@
 #include "engine/framework/EngineApp.h"
+
+#include <initializer_list>
+
+#include "engine/framework/BorderPresenter.h"
 #include "engine/graphics/Surface.h"
-#include "engine/platform/Display.h"
 
 namespace {
 
@@ -55,7 +58,7 @@ void EngineApp::RedrawBorders() {
   if (!fullRedraw) return;
   DrawBorderImages();
   DrawCloseCorner();
-  PresentBorders();
+  PresentBorderStrips();
   fullRedraw = 0;
 }
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/framework/EngineApp.h"
+#include "engine/base/AppServices.h"
 #include "engine/base/String.h"
 #include "engine/graphics/ImageLoader.h"
 #include "engine/graphics/Surface.h"
@@ -35,7 +35,7 @@ String WithoutExtension(const String& name, const char* suffix) {
 
 }  // namespace
 
-BitmapFont::BitmapFont(EngineApp* application) : app(application) {}
+BitmapFont::BitmapFont(AppServices* application) : app(application) {}
 
 BitmapFont::~BitmapFont() {
   DetachSheet();

@@ -12,7 +12,7 @@
 
 #include "engine/base/Geometry.h"
 
-class EngineApp;
+class AppServices;
 class File;
 class String;
 class Surface;
@@ -58,7 +58,7 @@ constexpr int32_t kMaxGlyphMetric = 4096 * 4;
 
 class BitmapFont {
  public:
-  explicit BitmapFont(EngineApp* app);
+  explicit BitmapFont(AppServices* app);
   virtual ~BitmapFont();
 
   BitmapFont(const BitmapFont&) = delete;
@@ -148,7 +148,7 @@ class BitmapFont {
   bool PlaceVisible(int c, bool painted, int x, int y, int targetW, int targetH, const Rect* clip,
                     GlyphSpan& out) const;
 
-  EngineApp* app = nullptr;
+  AppServices* app = nullptr;
   Surface* sheet = nullptr;
   const uint8_t* coverage = nullptr;
   // 4 when the coverage lives in the fourth byte of 32-bit sheet pixels.

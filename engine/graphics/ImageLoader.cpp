@@ -21,7 +21,7 @@ String ImageBaseName(const String& name) {
   return String(std::string(name.CStr(), static_cast<size_t>(length - 4)).c_str());
 }
 
-Surface* LoadImage(EngineApp* app, const String& name, Surface* surface) {
+Surface* LoadImage(AppServices* app, const String& name, Surface* surface) {
   if (!app) return nullptr;
   const String base = ImageBaseName(name);
   Surface* loaded = DecodeJpeg(app, WithSuffix(base, ".jpg"), surface);
@@ -33,7 +33,7 @@ Surface* LoadImage(EngineApp* app, const String& name, Surface* surface) {
   return nullptr;
 }
 
-Surface* LoadAlphaImage(EngineApp* app, const String& name, Surface* surface) {
+Surface* LoadAlphaImage(AppServices* app, const String& name, Surface* surface) {
   if (!app) return nullptr;
   const String base = ImageBaseName(name);
   Surface* loaded = DecodeJpegAlpha(app, WithSuffix(base, ".jpg"), surface);

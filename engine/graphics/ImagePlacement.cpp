@@ -1,16 +1,16 @@
 #include "engine/graphics/ImagePlacement.h"
 
-#include "engine/framework/DisplayProperties.h"
-#include "engine/framework/EngineApp.h"
+#include "engine/base/AppServices.h"
+#include "engine/base/DisplayProperties.h"
 #include "engine/graphics/Surface.h"
 
-int DecodePixelFormat(EngineApp* app) {
+int DecodePixelFormat(AppServices* app) {
   DisplayProperties properties;
   app->GetDisplayProperties(properties);
   return properties.pixelFormat == kPixelFormat444 ? kPixelFormat444 : kPixelFormat565;
 }
 
-DecodeTarget::DecodeTarget(EngineApp* app, Surface* given) : surface_(given) {
+DecodeTarget::DecodeTarget(AppServices* app, Surface* given) : surface_(given) {
   if (!surface_ && app) {
     surface_ = app->NewSurface();
     made_ = surface_ != nullptr;

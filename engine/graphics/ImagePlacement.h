@@ -8,7 +8,7 @@
 
 #include "engine/graphics/PixelFormat.h"
 
-class EngineApp;
+class AppServices;
 class Surface;
 
 // Logical pixel (x, y) of a W x H picture lands at start + y * rowStep +
@@ -43,7 +43,7 @@ inline ImagePlacement PlacementFor(int orientation, size_t w, size_t h) {
 
 // The application's pixel format decides the packing: 0 packs 4-4-4, every
 // other value 5-6-5.
-int DecodePixelFormat(EngineApp* app);
+int DecodePixelFormat(AppServices* app);
 
 inline uint16_t PackDecoded(int pixelFormat, int r, int g, int b) {
   return pixelFormat == kPixelFormat444 ? Pack444(r, g, b) : Pack565(r, g, b);
@@ -53,7 +53,7 @@ inline uint16_t PackDecoded(int pixelFormat, int r, int g, int b) {
 // failure deletes again.
 class DecodeTarget {
  public:
-  DecodeTarget(EngineApp* app, Surface* given);
+  DecodeTarget(AppServices* app, Surface* given);
   ~DecodeTarget();
   DecodeTarget(const DecodeTarget&) = delete;
   DecodeTarget& operator=(const DecodeTarget&) = delete;

@@ -5,10 +5,10 @@
 
 #include <cstring>
 
-#include "engine/framework/EngineApp.h"
+#include "engine/base/AppServices.h"
+#include "engine/base/EngineAlloc.h"
 #include "engine/graphics/ImageLoader.h"
 #include "engine/graphics/Surface.h"
-#include "engine/base/EngineAlloc.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ void CellOffset(const Grid& grid, int orientation, int i, int& x, int& y) {
 
 class StripBuild {
  public:
-  StripBuild(EngineApp* app, StripKind kind, int n, int columns, bool wantOffsets)
+  StripBuild(AppServices* app, StripKind kind, int n, int columns, bool wantOffsets)
       : app_(app), kind_(kind), n_(n), columns_(columns), wantOffsets_(wantOffsets) {}
   ~StripBuild() {
     delete work_;
@@ -173,7 +173,7 @@ class StripBuild {
     work_ = nullptr;
   }
 
-  EngineApp* app_;
+  AppServices* app_;
   StripKind kind_;
   int n_;
   int columns_;
@@ -185,7 +185,7 @@ class StripBuild {
 
 bool LoadStrip(StripKind kind, int n, int columns, const char* colourName, const char* alphaName,
                int& referenceCount, int& frameCount, Surface**& frames, FrameOffset*& offsets,
-               bool keepAlpha, EngineApp* app, bool wantOffsets) {
+               bool keepAlpha, AppServices* app, bool wantOffsets) {
   const bool sameAlpha = !alphaName || (colourName && std::strcmp(alphaName, colourName) == 0);
   if (columns < 1 || !app) return false;
   const String folder = app->GetImagesFolder();
@@ -222,40 +222,40 @@ bool LoadStrip(StripKind kind, int n, int columns, const char* colourName, const
 
 bool LoadImageStrip(int n, int columns, const char* colourName, const char* alphaName,
                     int& referenceCount, int& frameCount, Surface**& frames, FrameOffset*& offsets,
-                    bool keepAlpha, EngineApp* app, bool wantOffsets) {
+                    bool keepAlpha, AppServices* app, bool wantOffsets) {
   return LoadStrip(StripKind::Named, n, columns, colourName, alphaName, referenceCount, frameCount,
                    frames, offsets, keepAlpha, app, wantOffsets);
 }
 
 bool LoadImageStripJpeg(int n, int columns, const char* colourName, const char* alphaName,
                         int& referenceCount, int& frameCount, Surface**& frames,
-                        FrameOffset*& offsets, bool keepAlpha, EngineApp* app, bool wantOffsets) {
+                        FrameOffset*& offsets, bool keepAlpha, AppServices* app, bool wantOffsets) {
   return LoadStrip(StripKind::Jpeg, n, columns, colourName, alphaName, referenceCount, frameCount,
                    frames, offsets, keepAlpha, app, wantOffsets);
 }
 
 bool LoadImageStripPng(int n, int columns, const char* colourName, const char* alphaName,
                        int& referenceCount, int& frameCount, Surface**& frames,
-                       FrameOffset*& offsets, bool keepAlpha, EngineApp* app, bool wantOffsets) {
+                       FrameOffset*& offsets, bool keepAlpha, AppServices* app, bool wantOffsets) {
   return LoadStrip(StripKind::Png, n, columns, colourName, alphaName, referenceCount, frameCount,
                    frames, offsets, keepAlpha, app, wantOffsets);
 }
 
 bool LoadImageStrip(ImageStripState& state, int n, int columns, const char* colourName,
-                    const char* alphaName, bool keepAlpha, EngineApp* app, bool wantOffsets) {
+                    const char* alphaName, bool keepAlpha, AppServices* app, bool wantOffsets) {
   return LoadImageStrip(n, columns, colourName, alphaName, state.referenceCount, state.frameCount,
                         state.frames, state.offsets, keepAlpha, app, wantOffsets);
 }
 
 bool LoadImageStripJpeg(ImageStripState& state, int n, int columns, const char* colourName,
-                        const char* alphaName, bool keepAlpha, EngineApp* app, bool wantOffsets) {
+                        const char* alphaName, bool keepAlpha, AppServices* app, bool wantOffsets) {
   return LoadImageStripJpeg(n, columns, colourName, alphaName, state.referenceCount,
                             state.frameCount, state.frames, state.offsets, keepAlpha, app,
                             wantOffsets);
 }
 
 bool LoadImageStripPng(ImageStripState& state, int n, int columns, const char* colourName,
-                       const char* alphaName, bool keepAlpha, EngineApp* app, bool wantOffsets) {
+                       const char* alphaName, bool keepAlpha, AppServices* app, bool wantOffsets) {
   return LoadImageStripPng(n, columns, colourName, alphaName, state.referenceCount,
                            state.frameCount, state.frames, state.offsets, keepAlpha, app,
                            wantOffsets);

@@ -9,7 +9,7 @@
 // new load.
 #pragma once
 
-class EngineApp;
+class AppServices;
 class Surface;
 
 // One a frame, all {0, 0}; made only when the caller asks for them.
@@ -47,26 +47,26 @@ struct ImageStripState {
 // frames).
 bool LoadImageStrip(int n, int columns, const char* colourName, const char* alphaName,
                     int& referenceCount, int& frameCount, Surface**& frames, FrameOffset*& offsets,
-                    bool keepAlpha, EngineApp* app, bool wantOffsets);
+                    bool keepAlpha, AppServices* app, bool wantOffsets);
 // JPEG only: colour by DecodeJpeg (no alpha), alpha by DecodeJpegAlpha,
 // which is read whenever an alpha name is given, even the colour name itself.
 bool LoadImageStripJpeg(int n, int columns, const char* colourName, const char* alphaName,
                         int& referenceCount, int& frameCount, Surface**& frames,
-                        FrameOffset*& offsets, bool keepAlpha, EngineApp* app, bool wantOffsets);
+                        FrameOffset*& offsets, bool keepAlpha, AppServices* app, bool wantOffsets);
 // PNG only: colour by DecodePng, alpha by DecodePngAlpha, names as LoadImageStrip.
 bool LoadImageStripPng(int n, int columns, const char* colourName, const char* alphaName,
                        int& referenceCount, int& frameCount, Surface**& frames,
-                       FrameOffset*& offsets, bool keepAlpha, EngineApp* app, bool wantOffsets);
+                       FrameOffset*& offsets, bool keepAlpha, AppServices* app, bool wantOffsets);
 
 // The same over one state record.
 bool LoadImageStrip(ImageStripState& state, int n, int columns, const char* colourName,
-                    const char* alphaName, bool keepAlpha, EngineApp* app,
+                    const char* alphaName, bool keepAlpha, AppServices* app,
                     bool wantOffsets = false);
 bool LoadImageStripJpeg(ImageStripState& state, int n, int columns, const char* colourName,
-                        const char* alphaName, bool keepAlpha, EngineApp* app,
+                        const char* alphaName, bool keepAlpha, AppServices* app,
                         bool wantOffsets = false);
 bool LoadImageStripPng(ImageStripState& state, int n, int columns, const char* colourName,
-                       const char* alphaName, bool keepAlpha, EngineApp* app,
+                       const char* alphaName, bool keepAlpha, AppServices* app,
                        bool wantOffsets = false);
 
 // Deletes the frames, frees both arrays and sets the frame count to 0; the

@@ -7,14 +7,14 @@
 #include <cstring>
 #include <new>
 
-#include "engine/framework/EngineApp.h"
+#include "engine/base/AppServices.h"
+#include "engine/base/EngineAlloc.h"
 #include "engine/graphics/ImageJpegLib.h"
 #include "engine/graphics/ImageLoader.h"
 #include "engine/graphics/ImagePlacement.h"
 #include "engine/graphics/JpegRowPacking.h"
 #include "engine/graphics/Surface.h"
 #include "engine/io/MemoryFile.h"
-#include "engine/base/EngineAlloc.h"
 
 namespace {
 
@@ -309,7 +309,7 @@ bool DecodeJpegJob(JpegJob* job) {
   return ok;
 }
 
-Surface* JpegIntoTarget(EngineApp* app, File& file, Surface* given, JpegOutput output) {
+Surface* JpegIntoTarget(AppServices* app, File& file, Surface* given, JpegOutput output) {
   DecodeTarget target(app, given);
   Surface* surface = target.Get();
   if (!surface) return nullptr;
@@ -332,7 +332,7 @@ Surface* JpegIntoTarget(EngineApp* app, File& file, Surface* given, JpegOutput o
   return ok ? target.Keep() : nullptr;
 }
 
-Surface* JpegFromName(EngineApp* app, const String& name, Surface* given, JpegOutput output) {
+Surface* JpegFromName(AppServices* app, const String& name, Surface* given, JpegOutput output) {
   if (!app) return nullptr;
   DecodeTarget target(app, given);
   if (!target.Get()) return nullptr;
@@ -344,23 +344,23 @@ Surface* JpegFromName(EngineApp* app, const String& name, Surface* given, JpegOu
 
 }  // namespace
 
-Surface* DecodeJpeg(EngineApp* app, const String& name, Surface* surface) {
+Surface* DecodeJpeg(AppServices* app, const String& name, Surface* surface) {
   return JpegFromName(app, name, surface, kJpegPixels);
 }
 
-Surface* DecodeJpegAlpha(EngineApp* app, const String& name, Surface* surface) {
+Surface* DecodeJpegAlpha(AppServices* app, const String& name, Surface* surface) {
   return JpegFromName(app, name, surface, kJpegAlpha);
 }
 
-Surface* DecodeJpegFile(EngineApp* app, File& file, Surface* surface) {
+Surface* DecodeJpegFile(AppServices* app, File& file, Surface* surface) {
   return app ? JpegIntoTarget(app, file, surface, kJpegPixels) : nullptr;
 }
 
-Surface* DecodeJpegAlphaFile(EngineApp* app, File& file, Surface* surface) {
+Surface* DecodeJpegAlphaFile(AppServices* app, File& file, Surface* surface) {
   return app ? JpegIntoTarget(app, file, surface, kJpegAlpha) : nullptr;
 }
 
-Surface* DecodeJpegInto(EngineApp* app, const String& name, Surface* surface, int x, int y) {
+Surface* DecodeJpegInto(AppServices* app, const String& name, Surface* surface, int x, int y) {
   if (!app || !surface || !surface->Pixels() || surface->Width() < 1 || surface->Height() < 1 ||
       !TakesDecodedPixels(surface)) {
     return nullptr;

@@ -1,6 +1,6 @@
 #include "engine/graphics/Oriented.h"
 
-#include "engine/framework/EngineApp.h"
+#include "engine/base/AppServices.h"
 #include "engine/graphics/Surface.h"
 
 namespace {
@@ -16,7 +16,7 @@ void CopyPlane(Surface* source, Surface* destination, int x, int y, int w, int h
 }
 
 // Logical (x, y, w, h) become buffer coordinates of the turned screen.
-void BlitPlaneOriented(EngineApp* app, Surface* source, Surface* destination, int x, int y, int w,
+void BlitPlaneOriented(AppServices* app, Surface* source, Surface* destination, int x, int y, int w,
                        int h, Plane plane) {
   if (!app || !source || !destination) return;
   if (w == 0) w = source->Width();
@@ -40,22 +40,22 @@ void BlitPlaneOriented(EngineApp* app, Surface* source, Surface* destination, in
 
 }  // namespace
 
-void BlitOriented(EngineApp* app, Surface* source, Surface* destination, int x, int y, int w,
+void BlitOriented(AppServices* app, Surface* source, Surface* destination, int x, int y, int w,
                   int h) {
   BlitPlaneOriented(app, source, destination, x, y, w, h, Plane::Pixels);
 }
 
-void BlitAlphaOriented(EngineApp* app, Surface* source, Surface* destination, int x, int y, int w,
+void BlitAlphaOriented(AppServices* app, Surface* source, Surface* destination, int x, int y, int w,
                        int h) {
   BlitPlaneOriented(app, source, destination, x, y, w, h, Plane::Alpha);
 }
 
-bool CreateOriented(EngineApp* app, Surface* surface, int w, int h) {
+bool CreateOriented(AppServices* app, Surface* surface, int w, int h) {
   if (!app || !surface) return false;
   return app->orientationMode != OrientationNormal ? surface->Create(h, w) : surface->Create(w, h);
 }
 
-Surface* CreateOrientedSurface(EngineApp* app, int w, int h, bool keepAlpha) {
+Surface* CreateOrientedSurface(AppServices* app, int w, int h, bool keepAlpha) {
   if (!app) return nullptr;
   Surface* surface = app->NewSurface();
   if (!surface) return nullptr;

@@ -16,12 +16,12 @@
 #include <emmintrin.h>
 #endif
 
-#include "engine/framework/EngineApp.h"
+#include "engine/base/AppServices.h"
+#include "engine/base/EngineAlloc.h"
 #include "engine/graphics/ImageLoader.h"
 #include "engine/graphics/ImagePlacement.h"
 #include "engine/graphics/Surface.h"
 #include "engine/io/MemoryFile.h"
-#include "engine/base/EngineAlloc.h"
 
 namespace {
 
@@ -300,7 +300,7 @@ bool AttachPngPlanes(PngJob* job, Surface* surface) {
   return true;
 }
 
-Surface* PngIntoTarget(EngineApp* app, File& file, Surface* given, bool alphaOnly) {
+Surface* PngIntoTarget(AppServices* app, File& file, Surface* given, bool alphaOnly) {
   DecodeTarget target(app, given);
   Surface* surface = target.Get();
   if (!surface) return nullptr;
@@ -319,7 +319,7 @@ Surface* PngIntoTarget(EngineApp* app, File& file, Surface* given, bool alphaOnl
   return target.Keep();
 }
 
-Surface* PngFromName(EngineApp* app, const String& name, Surface* given, bool alphaOnly) {
+Surface* PngFromName(AppServices* app, const String& name, Surface* given, bool alphaOnly) {
   if (!app) return nullptr;
   DecodeTarget target(app, given);
   if (!target.Get()) return nullptr;
@@ -331,20 +331,20 @@ Surface* PngFromName(EngineApp* app, const String& name, Surface* given, bool al
 
 }  // namespace
 
-Surface* DecodePng(EngineApp* app, const String& name, Surface* surface) {
+Surface* DecodePng(AppServices* app, const String& name, Surface* surface) {
   return PngFromName(app, name, surface, false);
 }
 
-Surface* DecodePngAlpha(EngineApp* app, const String& name, Surface* surface) {
+Surface* DecodePngAlpha(AppServices* app, const String& name, Surface* surface) {
   return PngFromName(app, name, surface, true);
 }
 
 size_t LastPngLibraryPeak() { return lastPngLibraryPeak; }
 
-Surface* DecodePngFile(EngineApp* app, File& file, Surface* surface) {
+Surface* DecodePngFile(AppServices* app, File& file, Surface* surface) {
   return app ? PngIntoTarget(app, file, surface, false) : nullptr;
 }
 
-Surface* DecodePngAlphaFile(EngineApp* app, File& file, Surface* surface) {
+Surface* DecodePngAlphaFile(AppServices* app, File& file, Surface* surface) {
   return app ? PngIntoTarget(app, file, surface, true) : nullptr;
 }

@@ -38,7 +38,7 @@ void ColourRect(Surface* s, int x0, int y0, int x1, int y1, int r, int g, int b,
 
 }  // namespace
 
-void BlendRect(EngineApp* app, Surface* surface, int x, int y, int w, int h, int r, int g, int b,
+void BlendRect(AppServices* app, Surface* surface, int x, int y, int w, int h, int r, int g, int b,
                int alpha) {
   if (!surface) return;
   if (alpha >= 255) {
@@ -50,7 +50,7 @@ void BlendRect(EngineApp* app, Surface* surface, int x, int y, int w, int h, int
   ColourRect<BlendRule::Linear>(surface, x0, y0, x1, y1, r, g, b, alpha);
 }
 
-void AddColourRect(EngineApp* app, Surface* surface, int x, int y, int w, int h, int r, int g,
+void AddColourRect(AppServices* app, Surface* surface, int x, int y, int w, int h, int r, int g,
                    int b) {
   int x0, y0, x1, y1;
   if (!PlaceColourRect(surface, x, y, w, h, x0, y0, x1, y1)) return;

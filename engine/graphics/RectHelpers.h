@@ -3,15 +3,15 @@
 // rotated destinations. Colours are 8-bit; alpha is 0..255 (not an offset).
 #pragma once
 
-class EngineApp;
+class AppServices;
 class Surface;
 
 // A colour blended into the rectangle (rule L); alpha 255 is an opaque fill.
 // A negative width or height covers the rectangle on the other side.
-void BlendRect(EngineApp* app, Surface* surface, int x, int y, int w, int h, int r, int g, int b,
+void BlendRect(AppServices* app, Surface* surface, int x, int y, int w, int h, int r, int g, int b,
                int alpha);
 // The colour added into the rectangle, each channel held to its maximum.
-void AddColourRect(EngineApp* app, Surface* surface, int x, int y, int w, int h, int r, int g,
+void AddColourRect(AppServices* app, Surface* surface, int x, int y, int w, int h, int r, int g,
                    int b);
 // Nearest-neighbour copy of the source rectangle onto the destination one.
 void CopyClipped(Surface* dst, Surface* src, int x, int y, int w, int h, int sx, int sy, int sw,

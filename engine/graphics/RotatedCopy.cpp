@@ -4,7 +4,7 @@
 #include <memory>
 #include <new>
 
-#include "engine/framework/EngineApp.h"
+#include "engine/base/AppServices.h"
 #include "engine/graphics/RotatedBlit.h"
 #include "engine/graphics/RotationTables.h"
 #include "engine/graphics/Surface.h"
@@ -14,7 +14,7 @@ namespace {
 // Larger copies would not fit the 16.16 walk and no screen shows them.
 constexpr int64_t kMaxSide = 8192;
 
-Surface* NewSurfaceFor(EngineApp* app) {
+Surface* NewSurfaceFor(AppServices* app) {
   return app ? app->NewSurface() : new (std::nothrow) Surface(nullptr);
 }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <new>
 
-#include "engine/framework/EngineApp.h"
+#include "engine/base/AppServices.h"
 #include "engine/graphics/ClipMath.h"
 #include "engine/graphics/RotatedBlit.h"
 #include "engine/graphics/Surface.h"
@@ -20,7 +20,7 @@ int64_t Hold(int64_t v, int64_t limit) { return v < -limit ? -limit : v > limit 
 
 }  // namespace
 
-RotationTables::RotationTables(EngineApp* owner, int stepCount)
+RotationTables::RotationTables(AppServices* owner, int stepCount)
     : app(owner),
       steps(stepCount),
       angleScale(static_cast<int>(static_cast<int64_t>(stepCount) * 4096 / 5760)) {}

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-class EngineApp;
+class AppServices;
 class Surface;
 
 constexpr int kFullTurn = 92160;
@@ -18,7 +18,7 @@ constexpr int kUnitScale = 65536;
 
 class RotationTables {
  public:
-  RotationTables(EngineApp* app, int steps);
+  RotationTables(AppServices* app, int steps);
   virtual ~RotationTables();
 
   RotationTables(const RotationTables&) = delete;
@@ -70,7 +70,7 @@ class RotationTables {
   int Cos8(int index) const { return cos8[index]; }
   int Sin16(int index) const { return sin16[index]; }
   int Cos16(int index) const { return cos16[index]; }
-  EngineApp* App() const { return app; }
+  AppServices* App() const { return app; }
 
  private:
   void FreeTables();
@@ -79,7 +79,7 @@ class RotationTables {
   // Where the centre must go so that the pivot lands on (x, y).
   void PlacePivot(const Surface* src, int& x, int& y, int angle, int px, int py, int scale) const;
 
-  EngineApp* app = nullptr;
+  AppServices* app = nullptr;
   int* sin8 = nullptr;
   int* cos8 = nullptr;
   int* sin16 = nullptr;

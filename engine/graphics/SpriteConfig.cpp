@@ -1,6 +1,6 @@
 #include "engine/graphics/SpriteConfig.h"
 
-#include "engine/framework/EngineApp.h"
+#include "engine/base/AppServices.h"
 #include "engine/graphics/SpriteSet.h"
 #include "engine/graphics/SpriteSetManager.h"
 #include "engine/io/MemoryFile.h"
@@ -118,7 +118,7 @@ bool SetLineName(const ShortString& value, ShortString& name, ShortString* kindW
   return true;
 }
 
-MemoryFile* OpenConfig(EngineApp* app, const String& path) {
+MemoryFile* OpenConfig(AppServices* app, const String& path) {
   MemoryFile* memory = app->NewMemoryFile();
   if (!memory) return nullptr;
   if (memory->Open(app, path, kFileRead) && memory->Seek(0, kSeekBegin)) return memory;
@@ -171,7 +171,7 @@ bool ParseSpriteConfigFile(SpriteSetManager& manager, File& file) {
   return true;
 }
 
-bool ParseSpriteConfig(EngineApp* app, const String& path) {
+bool ParseSpriteConfig(AppServices* app, const String& path) {
   if (!app) return false;
   SpriteSetManager* manager = app->GetSpriteSetManager();
   if (!manager) return false;
@@ -183,7 +183,7 @@ bool ParseSpriteConfig(EngineApp* app, const String& path) {
   return ok;
 }
 
-bool UnloadSpriteSetsFromFile(EngineApp* app, const String& path) {
+bool UnloadSpriteSetsFromFile(AppServices* app, const String& path) {
   if (!app) return false;
   SpriteSetManager* manager = app->GetSpriteSetManager();
   if (!manager) return false;

@@ -12,9 +12,9 @@
 #pragma once
 
 #include "engine/base/String.h"
-#include "engine/framework/TextReader.h"
+#include "engine/io/TextReader.h"
 
-class EngineApp;
+class AppServices;
 class File;
 class SpriteSetManager;
 
@@ -44,9 +44,9 @@ struct SpriteConfigRecord {
 // application, a manager or the file, for a set that cannot be added or given
 // its atlas settings, and for an "atlas_indexes" line without exactly three
 // parts; sets added before stay.
-bool ParseSpriteConfig(EngineApp* app, const String& path);
+bool ParseSpriteConfig(AppServices* app, const String& path);
 // The same over a file that is already open, from its current position.
 bool ParseSpriteConfigFile(SpriteSetManager& manager, File& file);
 
 // Removes every set named on a "set" line of such a file.
-bool UnloadSpriteSetsFromFile(EngineApp* app, const String& path);
+bool UnloadSpriteSetsFromFile(AppServices* app, const String& path);

@@ -5,7 +5,8 @@
 #include <new>
 #include <utility>
 
-#include "engine/framework/EngineApp.h"
+#include "engine/base/AppServices.h"
+#include "engine/base/EngineAlloc.h"
 #include "engine/graphics/ImageLoader.h"
 #include "engine/graphics/ImageStrip.h"
 #include "engine/graphics/NamePattern.h"
@@ -13,14 +14,13 @@
 #include "engine/graphics/Surface.h"
 #include "engine/io/File.h"
 #include "engine/io/PjwHash.h"
-#include "engine/base/EngineAlloc.h"
 
 namespace {
 
 // Raised for the length of one load, then put back as it was.
 class Texture8888Scope {
  public:
-  Texture8888Scope(EngineApp* app, uint8_t wanted) : app_(app) {
+  Texture8888Scope(AppServices* app, uint8_t wanted) : app_(app) {
     if (!app_) return;
     saved_ = app_->forceTexture8888;
     if (wanted) app_->forceTexture8888 = 1;
@@ -30,7 +30,7 @@ class Texture8888Scope {
   }
 
  private:
-  EngineApp* app_;
+  AppServices* app_;
   uint8_t saved_ = 0;
 };
 
@@ -58,7 +58,7 @@ SpriteSet::SpriteSet() = default;
 
 SpriteSet::~SpriteSet() { Unload(); }
 
-bool SpriteSet::Configure(int newKind, EngineApp* application, const char* fileName,
+bool SpriteSet::Configure(int newKind, AppServices* application, const char* fileName,
                           const char* alphaName, int frames, int second) {
   app = application;
   if (!app) return false;
@@ -70,22 +70,22 @@ bool SpriteSet::Configure(int newKind, EngineApp* application, const char* fileN
   return true;
 }
 
-bool SpriteSet::ConfigureStrip(EngineApp* application, const char* fileName, const char* alphaName,
+bool SpriteSet::ConfigureStrip(AppServices* application, const char* fileName, const char* alphaName,
                                int frames, int columns) {
   return Configure(SpriteKindStrip, application, fileName, alphaName, frames, columns);
 }
 
-bool SpriteSet::ConfigureMulti(EngineApp* application, const char* fileName, const char* alphaName,
+bool SpriteSet::ConfigureMulti(AppServices* application, const char* fileName, const char* alphaName,
                                int frames, int start) {
   return Configure(SpriteKindMulti, application, fileName, alphaName, frames, start);
 }
 
-bool SpriteSet::ConfigureMultiOptional(EngineApp* application, const char* fileName,
+bool SpriteSet::ConfigureMultiOptional(AppServices* application, const char* fileName,
                                        const char* alphaName, int frames, int start) {
   return Configure(SpriteKindMultiOptional, application, fileName, alphaName, frames, start);
 }
 
-bool SpriteSet::ConfigureCommonAlpha(EngineApp* application, const char* fileName,
+bool SpriteSet::ConfigureCommonAlpha(AppServices* application, const char* fileName,
                                      const char* alphaName, int frames, int columns) {
   return Configure(SpriteKindCommonAlpha, application, fileName, alphaName, frames, columns);
 }

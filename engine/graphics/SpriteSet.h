@@ -14,7 +14,7 @@
 #include "engine/base/String.h"
 #include "engine/graphics/AtlasRect.h"
 
-class EngineApp;
+class AppServices;
 class File;
 class Surface;
 struct FrameOffset;
@@ -43,10 +43,10 @@ class SpriteSet {
   // (application, file, afile, n, m): m is the columns of kinds 1 and 4 and the
   // first file number of kinds 2 and 3. False with a null application, which is
   // then the only thing stored.
-  bool ConfigureStrip(EngineApp* app, const char* file, const char* afile, int n, int m);
-  bool ConfigureMulti(EngineApp* app, const char* file, const char* afile, int n, int m);
-  bool ConfigureMultiOptional(EngineApp* app, const char* file, const char* afile, int n, int m);
-  bool ConfigureCommonAlpha(EngineApp* app, const char* file, const char* afile, int n, int m);
+  bool ConfigureStrip(AppServices* app, const char* file, const char* afile, int n, int m);
+  bool ConfigureMulti(AppServices* app, const char* file, const char* afile, int n, int m);
+  bool ConfigureMultiOptional(AppServices* app, const char* file, const char* afile, int n, int m);
+  bool ConfigureCommonAlpha(AppServices* app, const char* file, const char* afile, int n, int m);
 
   void SetName(const char* text);
   // Sets the has-atlas-data flag for a non-empty name; answers its length.
@@ -72,7 +72,7 @@ class SpriteSet {
     return index >= 0 && index < frameCount && frames ? frames[index] : nullptr;
   }
 
-  EngineApp* app = nullptr;
+  AppServices* app = nullptr;
   Surface** frames = nullptr;  // entries may be null (multi_optional)
   int frameCount = 0;
   int referenceCount = 0;
@@ -98,7 +98,7 @@ class SpriteSet {
   uint8_t forceAtlas = 0;
 
  private:
-  bool Configure(int newKind, EngineApp* application, const char* fileName, const char* alphaName,
+  bool Configure(int newKind, AppServices* application, const char* fileName, const char* alphaName,
                  int frames, int second);
   bool LoadByKind();
   bool LoadStrip();

@@ -2,10 +2,10 @@
 // rectangle, one value a line.
 #include <new>
 
-#include "engine/framework/EngineApp.h"
-#include "engine/framework/TextReader.h"
+#include "engine/base/AppServices.h"
 #include "engine/graphics/SpriteSet.h"
 #include "engine/io/MemoryFile.h"
+#include "engine/io/TextReader.h"
 
 namespace {
 

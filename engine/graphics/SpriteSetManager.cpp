@@ -14,7 +14,7 @@ bool SameName(const String& name, const char* text) {
 
 }  // namespace
 
-SpriteSetManager::SpriteSetManager(EngineApp* app, int growStep) : app_(app), sets_(growStep) {}
+SpriteSetManager::SpriteSetManager(AppServices* app, int growStep) : app_(app), sets_(growStep) {}
 
 SpriteSetManager::~SpriteSetManager() { Clear(); }
 

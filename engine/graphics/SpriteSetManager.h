@@ -4,12 +4,12 @@
 
 #include "engine/base/PtrArray.h"
 
-class EngineApp;
+class AppServices;
 class SpriteSet;
 
 class SpriteSetManager {
  public:
-  SpriteSetManager(EngineApp* app, int growStep);
+  SpriteSetManager(AppServices* app, int growStep);
   virtual ~SpriteSetManager();
   SpriteSetManager(const SpriteSetManager&) = delete;
   SpriteSetManager& operator=(const SpriteSetManager&) = delete;
@@ -42,12 +42,12 @@ class SpriteSetManager {
   // texture set it holds when it lets go of it.
   void Clear();
 
-  EngineApp* App() const { return app_; }
+  AppServices* App() const { return app_; }
 
  private:
   bool AddConfigured(int kind, const char* name, const char* file, const char* afile, int n, int m,
                      int removeRgbaIn3d, int force8888Texture);
 
-  EngineApp* app_;
+  AppServices* app_;
   PtrArray sets_;
 };

@@ -39,7 +39,7 @@ bool PlaneSizeValid(int w, int h) { return w >= 0 && h >= 0 && (h == 0 || w <= I
 
 }  // namespace
 
-Surface::Surface(EngineApp* owner) : app(owner) {
+Surface::Surface(AppServices* owner) : app(owner) {
   SurfaceFormatSettings settings = ReadSurfaceFormat(owner);
   bitsPerPixel = settings.bitsPerPixel;
   pixelFormat = settings.pixelFormat;
@@ -47,7 +47,7 @@ Surface::Surface(EngineApp* owner) : app(owner) {
   ChooseRoutines();
 }
 
-Surface::Surface(EngineApp* owner, PixelFormat format, int bits) : app(owner) {
+Surface::Surface(AppServices* owner, PixelFormat format, int bits) : app(owner) {
   bitsPerPixel = bits;
   pixelFormat = format >= kPixelFormat444 && format <= kPixelFormat32 ? format : kPixelFormat565;
   orientation = ReadSurfaceFormat(owner).orientation;

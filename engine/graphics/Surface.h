@@ -20,16 +20,16 @@
 #include "engine/graphics/SurfaceRoutines.h"
 #include "engine/graphics/SurfaceView.h"
 
-class EngineApp;
+class AppServices;
 struct RotatedTexelCache;
 
 class Surface : public SurfaceBase {
  public:
   // Takes the pixel format from the application (RGB565 without one).
-  explicit Surface(EngineApp* app);
+  explicit Surface(AppServices* app);
   // A surface in a layout of its own choosing (tools and tests); bitsPerPixel
   // as an application would report it for that layout.
-  Surface(EngineApp* app, PixelFormat format, int bitsPerPixel);
+  Surface(AppServices* app, PixelFormat format, int bitsPerPixel);
   ~Surface() override;
 
   Surface(const Surface&) = delete;
@@ -109,7 +109,7 @@ class Surface : public SurfaceBase {
   // surface without pixels; owned pixels are kept.
   void ReturnBorrowedPixels();
 
-  EngineApp* App() const { return app; }
+  AppServices* App() const { return app; }
   PixelFormat Format() const { return pixelFormat; }
   int BytesPerPixel() const { return bytesPerPixel; }
   bool IsColourKeyed() const { return colourKeyOn; }
@@ -161,7 +161,7 @@ class Surface : public SurfaceBase {
   int bytesPerPixel = 2;
   PixelFormat pixelFormat = kPixelFormat565;
   int orientation = 0;
-  EngineApp* app = nullptr;
+  AppServices* app = nullptr;
   bool alphaBorrowed = false;
   bool pixelsBorrowed = false;
   bool colourKeyOn = false;

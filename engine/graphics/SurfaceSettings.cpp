@@ -1,9 +1,9 @@
 #include "engine/graphics/SurfaceSettings.h"
 
-#include "engine/framework/DisplayProperties.h"
-#include "engine/framework/EngineApp.h"
+#include "engine/base/AppServices.h"
+#include "engine/base/DisplayProperties.h"
 
-SurfaceFormatSettings ReadSurfaceFormat(EngineApp* app) {
+SurfaceFormatSettings ReadSurfaceFormat(AppServices* app) {
   SurfaceFormatSettings settings;
   if (!app) return settings;
   DisplayProperties properties;
@@ -18,7 +18,7 @@ SurfaceFormatSettings ReadSurfaceFormat(EngineApp* app) {
   return settings;
 }
 
-ColourKeySettings ReadColourKeySettings(EngineApp* app) {
+ColourKeySettings ReadColourKeySettings(AppServices* app) {
   ColourKeySettings settings;
   if (!app) return settings;
   settings.threshold = app->colourKeyThreshold;
@@ -28,6 +28,6 @@ ColourKeySettings ReadColourKeySettings(EngineApp* app) {
   return settings;
 }
 
-bool IsBackBuffer(EngineApp* app, const Surface* surface) {
+bool IsBackBuffer(AppServices* app, const Surface* surface) {
   return app && app->backBuffer == surface;
 }

@@ -4,7 +4,7 @@
 
 #include "engine/graphics/PixelFormat.h"
 
-class EngineApp;
+class AppServices;
 class Surface;
 
 struct SurfaceFormatSettings {
@@ -20,6 +20,6 @@ struct ColourKeySettings {
   int blue = 255;
 };
 
-SurfaceFormatSettings ReadSurfaceFormat(EngineApp* app);
-ColourKeySettings ReadColourKeySettings(EngineApp* app);
-bool IsBackBuffer(EngineApp* app, const Surface* surface);
+SurfaceFormatSettings ReadSurfaceFormat(AppServices* app);
+ColourKeySettings ReadColourKeySettings(AppServices* app);
+bool IsBackBuffer(AppServices* app, const Surface* surface);

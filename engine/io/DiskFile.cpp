@@ -1,6 +1,6 @@
 #include "engine/io/DiskFile.h"
 
-#include "engine/platform/MessageBoxes.h"
+#include "engine/base/UserMessage.h"
 #include "host/host.h"
 
 namespace {
@@ -18,7 +18,7 @@ constexpr char16_t kSeekFailed[] = u"Pelmora: File Handle Seek failed.";
 
 DiskFile::~DiskFile() { Close(); }
 
-bool DiskFile::Open(EngineApp* /*app*/, const String& name, FileOpenFlags flags) {
+bool DiskFile::Open(AppServices* /*app*/, const String& name, FileOpenFlags flags) {
   Close();
   bool read = (flags & kFileRead) != 0;
   bool write = (flags & kFileWrite) != 0;
@@ -102,15 +102,15 @@ int32_t DiskFile::Read(void* destination, int32_t n) {
   }
 
   if (!Reopen()) {
-    ShowMessage(kRestoreFailed);
+    ShowUserMessage(kRestoreFailed);
     return -1;
   }
   if (!Seek(start, kSeekBegin) || !ReadOnce(destination, n, got)) {
     Close();
-    ShowMessage(kRestoreFailed);
+    ShowUserMessage(kRestoreFailed);
     return -1;
   }
-  ShowMessage(kRestoreOk);
+  ShowUserMessage(kRestoreOk);
   position_ += got;
   return got;
 }
@@ -136,12 +136,12 @@ bool DiskFile::Seek(int32_t offset, SeekOrigin origin) {
 
   const int32_t kept = position_;
   if (!Reopen()) {
-    ShowMessage(kSeekFailed);
+    ShowUserMessage(kSeekFailed);
     return false;
   }
   if (!SeekOnce(kept)) {
     Close();
-    ShowMessage(kSeekFailed);
+    ShowUserMessage(kSeekFailed);
     return false;
   }
   position_ = kept;

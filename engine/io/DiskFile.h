@@ -19,7 +19,7 @@ class DiskFile : public File {
   DiskFile& operator=(const DiskFile&) = delete;
   ~DiskFile() override;
 
-  bool Open(EngineApp* app, const String& name, FileOpenFlags flags) override;
+  bool Open(AppServices* app, const String& name, FileOpenFlags flags) override;
   bool IsOpen() override { return handle_ != nullptr; }
   void Close() override;
   int32_t GetSize() override;

@@ -6,7 +6,7 @@
 
 #include "engine/base/String.h"
 
-class EngineApp;
+class AppServices;
 
 // Bit set: 1 create, 2 read, 4 write. In use: 2 (read an existing file) and 5
 // (create a new file for writing).
@@ -26,7 +26,7 @@ class File {
  public:
   virtual ~File() = default;
 
-  virtual bool Open(EngineApp* app, const String& name, FileOpenFlags flags) = 0;
+  virtual bool Open(AppServices* app, const String& name, FileOpenFlags flags) = 0;
   virtual bool IsOpen() = 0;
   virtual void Close() = 0;
   virtual int32_t GetSize() = 0;

@@ -3,15 +3,15 @@
 #include <cstring>
 #include <new>
 
-#include "engine/framework/EngineApp.h"
+#include "engine/base/AppServices.h"
+#include "engine/base/EngineAlloc.h"
 #include "engine/io/DiskFile.h"
 #include "engine/io/PakArchive.h"
-#include "engine/base/EngineAlloc.h"
 #include "host/host.h"
 
 namespace {
 
-DiskFile* NewDiskFileOf(EngineApp* app) {
+DiskFile* NewDiskFileOf(AppServices* app) {
   return app ? app->NewDiskFile() : new (std::nothrow) DiskFile;
 }
 
@@ -34,7 +34,7 @@ void MemoryFile::Close() {
   size_ = 0;
 }
 
-bool MemoryFile::Open(EngineApp* app, const String& name, FileOpenFlags flags) {
+bool MemoryFile::Open(AppServices* app, const String& name, FileOpenFlags flags) {
   if (!app || !app->archivesOn) return OpenFromDisk(app, name, flags);
   Close();
   if (!app->mainArchive) return false;
@@ -46,7 +46,7 @@ bool MemoryFile::Open(EngineApp* app, const String& name, FileOpenFlags flags) {
 // The first archive that has the member: the main one, then the second one
 // (two-archive mode only, where a missing second archive ends the search),
 // then the extra one. Nothing on this road ever falls back to a plain file.
-PakArchive* MemoryFile::ArchiveWith(EngineApp* app, const String& name, int32_t* index) {
+PakArchive* MemoryFile::ArchiveWith(AppServices* app, const String& name, int32_t* index) {
   if (FindMember(app->mainArchive, name, index)) return app->mainArchive;
   if (!app->singleArchive) {
     if (!app->secondArchive) return nullptr;
@@ -81,7 +81,7 @@ PakResult MemoryFile::OpenMember(PakArchive* archive, int32_t index) {
   return kPakDone;
 }
 
-bool MemoryFile::OpenFromDisk(EngineApp* app, const String& name, FileOpenFlags flags) {
+bool MemoryFile::OpenFromDisk(AppServices* app, const String& name, FileOpenFlags flags) {
   Close();
   temporaryFile_ = NewDiskFileOf(app);
   if (!temporaryFile_) return false;
@@ -158,7 +158,7 @@ bool MemoryFile::Allocate(int32_t n) {
   return true;
 }
 
-bool MemoryFile::SaveToDisk(EngineApp* /*app*/, const String& name) {
+bool MemoryFile::SaveToDisk(AppServices* /*app*/, const String& name) {
   // Nothing written means nothing to save: the old file stays as it is.
   if (!buffer_ || cursor_ == 0 || name.IsEmpty()) return false;
   const String temporary = String::Concat(name, ".tmp");

@@ -20,7 +20,7 @@ class MemoryFile : public File {
 
   // With the application's archives on, looks the name up in the archives
   // only; otherwise reads the disk file of that name.
-  bool Open(EngineApp* app, const String& name, FileOpenFlags flags) override;
+  bool Open(AppServices* app, const String& name, FileOpenFlags flags) override;
   bool IsOpen() override { return buffer_ != nullptr; }
   void Close() override;
   int32_t GetSize() override { return size_; }
@@ -42,8 +42,8 @@ class MemoryFile : public File {
   bool Allocate(int32_t n);
   // Saves the bytes written so far (buffer start to cursor) under name,
   // through a temporary file renamed over the old one.
-  bool SaveToDisk(EngineApp* app, const String& name);
-  bool OpenFromDisk(EngineApp* app, const String& name, FileOpenFlags flags);
+  bool SaveToDisk(AppServices* app, const String& name);
+  bool OpenFromDisk(AppServices* app, const String& name, FileOpenFlags flags);
   // Takes over a block from EngineAlloc; Close frees it.
   bool AdoptBuffer(void* block, int32_t size);
   // The caller owns the block from then on.
@@ -54,7 +54,7 @@ class MemoryFile : public File {
   PakResult OpenMember(PakArchive* archive, int32_t index);
 
  private:
-  static PakArchive* ArchiveWith(EngineApp* app, const String& name, int32_t* index);
+  static PakArchive* ArchiveWith(AppServices* app, const String& name, int32_t* index);
   static bool FindMember(PakArchive* archive, const String& name, int32_t* index);
   int32_t Left() const { return size_ - cursor_; }
   void DeleteTemporaryFile();

@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 
-#include "engine/framework/EngineApp.h"
+#include "engine/base/AppServices.h"
 #include "engine/io/DiskFile.h"
 #include "engine/io/LittleEndian.h"
 #include "engine/io/PjwHash.h"
@@ -44,7 +44,7 @@ String FolderOf(const String& path) {
 
 }  // namespace
 
-PakArchive::PakArchive(EngineApp* app) : app_(app) {}
+PakArchive::PakArchive(AppServices* app) : app_(app) {}
 
 PakArchive::~PakArchive() { Close(); }
 

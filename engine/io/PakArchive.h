@@ -10,7 +10,7 @@
 #include "engine/io/PakNameList.h"
 #include "engine/io/PakResult.h"
 
-class EngineApp;
+class AppServices;
 class File;
 
 // A member's central-directory record as it stands, for inspection tools.
@@ -23,7 +23,7 @@ struct PakEntryDetails {
 
 class PakArchive {
  public:
-  explicit PakArchive(EngineApp* app);
+  explicit PakArchive(AppServices* app);
   PakArchive(const PakArchive&) = delete;
   PakArchive& operator=(const PakArchive&) = delete;
   virtual ~PakArchive();
@@ -59,7 +59,7 @@ class PakArchive {
   PakResult CheckMember(int32_t index) const;
   PakResult Inflate(uint32_t compressedSize, void* buffer, uint32_t size);
 
-  EngineApp* app_;
+  AppServices* app_;
   uint8_t* directory_ = nullptr;       // the central directory as read, in one block
   int32_t entryCount_ = 0;
   const uint8_t** entries_ = nullptr;  // each entry's central header, inside directory_

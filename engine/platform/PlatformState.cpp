@@ -1,5 +1,8 @@
 #include "engine/platform/PlatformState.h"
 
+#include "engine/base/UserMessage.h"
+#include "engine/framework/BorderPresenter.h"
+#include "engine/platform/Display.h"
 #include "engine/platform/MessageBoxes.h"
 #include "host/host.h"
 
@@ -13,12 +16,18 @@ constexpr uint32_t kFrameTimerPeriodMs = 1;
 
 void ResetPlatformState() {
   g_platform = PlatformState();
-  InstallAllocFailureBox();
+  InstallPlatformHooks();
   g_power.suspended = false;
   g_power.resumeCountdown = 0;
   g_power.gdiRepaint = false;
   g_power.pauseCountdown = -1;
   g_power.redrawCountdown = -1;
+}
+
+void InstallPlatformHooks() {
+  InstallAllocFailureBox();
+  SetUserMessageShower(&ShowMessage);
+  SetBorderPresenter(&PresentBorders);
 }
 
 bool StartFrameTimer() {

@@ -48,6 +48,9 @@ extern PowerState g_power;
 
 // Back to the start-up values (tests run many programs in one process).
 void ResetPlatformState();
+// Hands the message boxes and the border output to the libraries beneath
+// the platform layer, which cannot call them directly.
+void InstallPlatformHooks();
 
 // Frame timer 1 on the main window, 1 ms period.
 bool StartFrameTimer();

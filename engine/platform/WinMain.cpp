@@ -55,7 +55,7 @@ void ReportStartupFailure(const char* what, const char* path) {
 }
 
 int WinMain(void* instance, void* previousInstance, const char* commandLine, int showCommand) {
-  InstallAllocFailureBox();
+  InstallPlatformHooks();
   LoadDisplaySettingsApi();
   g_platform.application = CreateGameApp();
   if (!g_platform.application) {

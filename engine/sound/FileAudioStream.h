@@ -7,12 +7,12 @@
 #include "engine/base/String.h"
 #include "engine/sound/SoundDevice.h"
 
-class EngineApp;
+class AppServices;
 class File;
 
 class FileAudioStream : public AudioStream {
  public:
-  explicit FileAudioStream(EngineApp* app) : app_(app) {}
+  explicit FileAudioStream(AppServices* app) : app_(app) {}
 
   void SetVolume(int32_t volume) override { volume_ = static_cast<uint8_t>(volume); }
   String GetName() override { return name_; }
@@ -27,7 +27,7 @@ class FileAudioStream : public AudioStream {
   // application. Null when memory runs out.
   virtual File* NewFile();
 
-  EngineApp* app_;
+  AppServices* app_;
   File* file_ = nullptr;
   int32_t sourceRate_ = 0;
   uint32_t step_ = 0;

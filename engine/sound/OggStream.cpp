@@ -21,7 +21,7 @@ inline int16_t AddSaturated(int16_t old, int32_t add) {
 
 }  // namespace
 
-OggStream::OggStream(EngineApp* app) : FileAudioStream(app) {}
+OggStream::OggStream(AppServices* app) : FileAudioStream(app) {}
 
 OggStream::~OggStream() { Close(); }
 

@@ -10,7 +10,7 @@ struct OggVorbis_File;
 
 class OggStream : public FileAudioStream {
  public:
-  explicit OggStream(EngineApp* app);
+  explicit OggStream(AppServices* app);
   ~OggStream() override;
 
   void Fill(int16_t* buffer, int32_t count) override;

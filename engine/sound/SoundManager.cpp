@@ -4,10 +4,10 @@
 #include <cstring>
 #include <new>
 
-#include "engine/framework/EngineApp.h"
-#include "engine/framework/OemInfo.h"
-#include "engine/io/MemoryFile.h"
+#include "engine/base/AppServices.h"
 #include "engine/base/EngineAlloc.h"
+#include "engine/base/OemInfo.h"
+#include "engine/io/MemoryFile.h"
 #include "engine/sound/MusicPlayer.h"
 #include "engine/sound/OggStream.h"
 #include "engine/sound/SoundDevice.h"
@@ -36,7 +36,7 @@ void CloseAndDelete(MemoryFile*& file) {
 
 }  // namespace
 
-SoundManager::SoundManager(EngineApp* app) : app_(app) {
+SoundManager::SoundManager(AppServices* app) : app_(app) {
   std::fill(std::begin(effectVoices_), std::end(effectVoices_), -1);
 }
 

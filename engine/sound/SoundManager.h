@@ -15,7 +15,7 @@
 #include "engine/sound/SoundManagerBase.h"
 
 class AudioStream;
-class EngineApp;
+class AppServices;
 class MemoryFile;
 class MusicPlayer;
 class SoundDevice;
@@ -27,7 +27,7 @@ class SoundManager : public SoundManagerBase {
   static constexpr int32_t kStreamSlots = 256;
   static constexpr int32_t kOutputRate = 22050;
 
-  explicit SoundManager(EngineApp* app);
+  explicit SoundManager(AppServices* app);
   ~SoundManager() override;
 
   // Opens the output (22050 Hz, 16 bits, mono, 1 music and 8 sound
@@ -92,7 +92,7 @@ class SoundManager : public SoundManagerBase {
   MemoryFile* effectFiles_[kEffectSlots] = {};
   MemoryFile* musicFile_ = nullptr;
   void* musicData_ = nullptr;
-  EngineApp* app_;
+  AppServices* app_;
   bool effectsOn_ = false;
   bool musicOn_ = false;
   MusicPlayer* musicPlayer_ = nullptr;

@@ -23,7 +23,7 @@ int64_t Padded(uint32_t chunkSize) { return int64_t{chunkSize} + (chunkSize & 1)
 
 }  // namespace
 
-WavStream::WavStream(EngineApp* app) : FileAudioStream(app) {}
+WavStream::WavStream(AppServices* app) : FileAudioStream(app) {}
 
 WavStream::~WavStream() { Close(); }
 

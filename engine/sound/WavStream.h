@@ -10,7 +10,7 @@
 
 class WavStream : public FileAudioStream {
  public:
-  explicit WavStream(EngineApp* app);
+  explicit WavStream(AppServices* app);
   ~WavStream() override;
 
   void Fill(int16_t* buffer, int32_t count) override;

@@ -19,7 +19,7 @@ namespace {
 class PlainFile : public File {
  public:
   PlainFile(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  bool Open(EngineApp*, const String&, FileOpenFlags) override { return true; }
+  bool Open(AppServices*, const String&, FileOpenFlags) override { return true; }
   bool IsOpen() override { return true; }
   void Close() override {}
   int32_t GetSize() override { return static_cast<int32_t>(size_); }

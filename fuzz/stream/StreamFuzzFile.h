@@ -15,7 +15,7 @@ class FuzzInputFile : public MemoryFile {
   FuzzInputFile(const uint8_t* data, size_t size) : data_(data), size_(size) {}
 
   // An exact-size copy, so that a read past the input is caught.
-  bool Open(EngineApp*, const String&, FileOpenFlags) override {
+  bool Open(AppServices*, const String&, FileOpenFlags) override {
     void* block = EngineAlloc(size_ > 0 ? size_ : 1);
     if (!block) return false;
     if (size_ > 0) std::memcpy(block, data_, size_);

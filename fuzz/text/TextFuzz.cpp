@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/framework/CsvTextTable.h"
-#include "engine/framework/TextReader.h"
 #include "engine/io/FileSerializer.h"
+#include "engine/io/TextReader.h"
 #include "fuzz/text/TextFuzzFiles.h"
 
 namespace {

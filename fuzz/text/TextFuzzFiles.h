@@ -24,7 +24,7 @@ class FuzzByteFile : public File {
  public:
   FuzzByteFile(const uint8_t* data, size_t size) : data_(data), size_(static_cast<int32_t>(size)) {}
 
-  bool Open(EngineApp*, const String&, FileOpenFlags) override { return true; }
+  bool Open(AppServices*, const String&, FileOpenFlags) override { return true; }
   bool IsOpen() override { return true; }
   void Close() override {}
   int32_t GetSize() override { return size_; }

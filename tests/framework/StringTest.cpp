@@ -17,7 +17,7 @@ namespace {
 // short writes and short reads can be staged.
 class ScriptedFile : public File {
  public:
-  bool Open(EngineApp*, const String&, FileOpenFlags) override { return true; }
+  bool Open(AppServices*, const String&, FileOpenFlags) override { return true; }
   bool IsOpen() override { return true; }
   void Close() override {}
   int32_t GetSize() override { return static_cast<int32_t>(bytes.size()); }

@@ -13,7 +13,7 @@ class ChunkedFile : public File {
  public:
   ChunkedFile(std::vector<uint8_t> bytes, int32_t chunk)
       : bytes_(std::move(bytes)), chunk_(chunk) {}
-  bool Open(EngineApp*, const String&, FileOpenFlags) override { return true; }
+  bool Open(AppServices*, const String&, FileOpenFlags) override { return true; }
   bool IsOpen() override { return true; }
   void Close() override {}
   int32_t GetSize() override { return static_cast<int32_t>(bytes_.size()); }

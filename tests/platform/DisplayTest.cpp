@@ -269,6 +269,32 @@ TEST_F(DisplayTest, BordersAreTurnedOntoAPortraitPanelToo) {
   }
 }
 
+// The application draws its border strips and hands them to the screen
+// through the output the platform installed beneath it.
+TEST_F(DisplayTest, TheApplicationsBorderRedrawReachesThePanel) {
+  host_->SetScreenSize(240, 320);
+  host_->SetFrameBufferLayout({240, 320, 2, 480, 1, 16});
+  app_ = new BorderedApp();
+  g_platform.application = app_;
+  g_platform.mainWindow = true;
+  LoadDisplaySettingsApi();
+  ASSERT_TRUE(SetUpDisplay());
+  Surface* a = app_->borderSurfaceA;
+  Surface* b = app_->borderSurfaceB;
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  ASSERT_EQ(g_display.backBufferHeight, 300);
+  a->Clear(255, 0, 0);
+  b->Clear(0, 0, 255);
+  app_->fullRedraw = 1;
+  app_->RedrawBorders();
+  host::Picture screen = host_->ReadFrameBuffer();
+  EXPECT_EQ(screen.At(0, 0), Pack(255, 0, 0));
+  EXPECT_EQ(screen.At(239, 9), Pack(255, 0, 0));
+  EXPECT_EQ(screen.At(0, 310), Pack(0, 0, 255));
+  EXPECT_EQ(screen.At(239, 319), Pack(0, 0, 255));
+}
+
 TEST_F(DisplayTest, FrameRateCountsHundredFramesPerValue) {
   ASSERT_TRUE(SetUp(240, 320));
   app_->showFps = 1;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/framework/CsvTextTable.h"
-#include "engine/framework/TextReader.h"
 #include "engine/io/MemoryFile.h"
+#include "engine/io/TextReader.h"
 #include "tests/text/TextArchive.h"
 #include "tools/pakgen/DemoContent.h"
 #include "tools/pakgen/ZipWriter.h"

@@ -29,7 +29,7 @@ class StringFile : public File {
   explicit StringFile(std::string text, bool seekable = true)
       : text_(std::move(text)), seekable_(seekable) {}
 
-  bool Open(EngineApp*, const String&, FileOpenFlags) override { return true; }
+  bool Open(AppServices*, const String&, FileOpenFlags) override { return true; }
   bool IsOpen() override { return true; }
   void Close() override {}
   int32_t GetSize() override { return static_cast<int32_t>(text_.size()); }

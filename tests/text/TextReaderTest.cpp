@@ -6,8 +6,8 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/framework/TextReader.h"
 #include "engine/base/EngineAlloc.h"
+#include "engine/io/TextReader.h"
 #include "tests/support/RowNames.h"
 #include "tests/text/TextFiles.h"
 

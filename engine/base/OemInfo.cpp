@@ -1,4 +1,4 @@
-#include "engine/framework/OemInfo.h"
+#include "engine/base/OemInfo.h"
 
 #include <string>
 

@@ -1,12 +1,12 @@
-#include "engine/framework/TextReader.h"
+#include "engine/io/TextReader.h"
 
 #include <cmath>
 #include <cstring>
 #include <string>
 
+#include "engine/base/EngineAlloc.h"
 #include "engine/io/File.h"
 #include "engine/io/MemoryFile.h"
-#include "engine/base/EngineAlloc.h"
 
 // ShortString ---------------------------------------------------------------
 

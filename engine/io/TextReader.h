@@ -6,7 +6,6 @@
 
 #include <cstdint>
 
-#include "engine/framework/KeyNames.h"
 #include "engine/base/String.h"
 
 class File;
