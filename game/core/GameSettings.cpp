@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "engine/framework/OemInfo.h"
+#include "engine/base/OemInfo.h"
 #include "engine/io/File.h"
 #include "engine/io/LittleEndian.h"
 #include "game/core/LayoutMetrics.h"
