@@ -37,6 +37,12 @@ class GroundMap {
   int Rows() const { return rows_; }
   TileCell* Cells() const { return cells_; }
   Surface* OuterBackground() const { return outerBackground_; }
+  // Where a tile's picture lies in the atlas; (0, 0) for a tile without one.
+  void AtlasPosition(int tile, int32_t& x, int32_t& y) const {
+    bool known = tile >= 0 && tile < kTileImages;
+    x = known ? atlasX_[tile] : 0;
+    y = known ? atlasY_[tile] : 0;
+  }
 
  private:
   GameApp* owner_;

@@ -79,8 +79,7 @@ inline std::vector<uint8_t> ChannellessXm() {
   out[80] = 5;        // order 0: a pattern that is not there
   out[81] = 0;
   // Pattern 0: header size 9, packing 0, 64 rows, no packed data.
-  const uint8_t pattern[9] = {9, 0, 0, 0, 0, 64, 0, 0, 0};
-  out.insert(out.end(), pattern, pattern + 9);
+  for (uint8_t byte : {9, 0, 0, 0, 0, 64, 0, 0, 0}) out.push_back(byte);
   return out;
 }
 
