@@ -6,18 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/common/SeedFiles.h"
 #include "tests/mixer/ModuleBytes.h"
 #include "tools/pakgen/S3mWriter.h"
 
-namespace {
+using seedfiles::Write;
 
-bool Write(const std::string& folder, const char* name, const std::vector<uint8_t>& bytes) {
-  std::string path = folder + "/" + name;
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && ok;
-}
+namespace {
 
 std::vector<uint8_t> SmallS3m() {
   S3mWriter writer("seed", 4);
@@ -63,8 +58,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string folder = argv[1];
-  std::string make = "mkdir -p '" + folder + "'";
-  if (std::system(make.c_str()) != 0) return 1;
+  if (!seedfiles::MakeFolder(folder)) return 1;
   bool ok = Write(folder, "square.mod", modulebytes::SquareWaveMod(6)) &&
             Write(folder, "fast.mod", modulebytes::SquareWaveMod(1)) &&
             Write(folder, "small.s3m", SmallS3m()) &&

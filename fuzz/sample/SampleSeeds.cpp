@@ -5,21 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/common/SeedFiles.h"
 #include "tests/mixer/WavImages.h"
+
+using seedfiles::Write;
 
 using namespace wavimages;
 
-namespace {
-
-bool Write(const std::string& folder, const char* name, const std::vector<uint8_t>& bytes) {
-  std::string path = folder + "/" + name;
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && ok;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -27,8 +19,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string folder = argv[1];
-  std::string make = "mkdir -p '" + folder + "'";
-  if (std::system(make.c_str()) != 0) return 1;
+  if (!seedfiles::MakeFolder(folder)) return 1;
 
   std::vector<int16_t> wave;
   for (int i = 0; i < 64; ++i) wave.push_back(static_cast<int16_t>((i % 16 - 8) * 2000));

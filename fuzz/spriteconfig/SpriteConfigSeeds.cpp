@@ -5,20 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/common/SeedFiles.h"
 #include "tools/pakgen/DemoArchive.h"
 
+using seedfiles::Write;
+
 namespace {
-
-bool Write(const std::string& folder, const std::string& name, const std::vector<uint8_t>& bytes) {
-  std::FILE* out = std::fopen((folder + "/" + name).c_str(), "wb");
-  if (!out) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  return std::fclose(out) == 0 && ok;
-}
-
-bool Write(const std::string& folder, const std::string& name, const std::string& text) {
-  return Write(folder, name, std::vector<uint8_t>(text.begin(), text.end()));
-}
 
 const char* const kSeeds[][2] = {
     {"kinds.txt",
