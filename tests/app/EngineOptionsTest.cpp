@@ -11,7 +11,7 @@
 #include "engine/io/LittleEndian.h"
 #include "engine/io/MemoryFile.h"
 #include "engine/base/EngineAlloc.h"
-#include "tests/app/AppFixture.h"
+#include "tests/app/OptionsFileFixture.h"
 #include "tests/support/RowNames.h"
 
 namespace {
@@ -64,23 +64,8 @@ class OptionsApp : public TestApp {
   Options& Get() { return *static_cast<Options*>(options); }
 };
 
-class OptionsTest : public AppTest {
+class OptionsTest : public OptionsFileTest {
  protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    SetSaveDir(EnginePath(dir_ / "save"));
-  }
-  fs::path OptionsFile() const { return dir_ / "save" / "global.opt"; }
-  Bytes ReadFile() const {
-    std::ifstream in(OptionsFile(), std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-  }
-  void WriteFile(const Bytes& bytes) {
-    fs::create_directories(dir_ / "save");
-    std::ofstream out(OptionsFile(), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-  }
   static void Customise(EngineOptions& o) {
     o.effectsOn = 0;
     o.effectsVolume = 13;

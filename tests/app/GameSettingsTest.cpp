@@ -8,7 +8,7 @@
 #include "engine/io/LittleEndian.h"
 #include "game/core/GameSettings.h"
 #include "game/core/LayoutMetrics.h"
-#include "tests/app/AppFixture.h"
+#include "tests/app/OptionsFileFixture.h"
 
 namespace {
 
@@ -24,23 +24,8 @@ class SettingsApp : public TestApp {
   GameSettings& Get() { return *static_cast<GameSettings*>(options); }
 };
 
-class GameSettingsTest : public AppTest {
+class GameSettingsTest : public OptionsFileTest {
  protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    SetSaveDir(EnginePath(dir_ / "save"));
-  }
-  fs::path OptionsFile() const { return dir_ / "save" / "global.opt"; }
-  Bytes ReadFile() const {
-    std::ifstream in(OptionsFile(), std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-  }
-  void WriteFile(const Bytes& bytes) {
-    fs::create_directories(dir_ / "save");
-    std::ofstream out(OptionsFile(), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-  }
   // A fresh file written from the defaults.
   Bytes DefaultFile() {
     SettingsApp app;
