@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
              std::get<1>(info.param).name + "_Turn" + std::to_string(std::get<2>(info.param));
     });
 
-// The case from the review, and one that a wrapped sum turns around.
+// A corner near the int limit, and one that a wrapped sum turns around.
 TEST(ExtremeRect, FillNearTheTopOfTheRangeDrawsNothingAndWideFillsReachTheEdge) {
   auto d = Destination(0);
   d->FillRect(2147483640, 0, 100, 2, 255, 255, 255);
