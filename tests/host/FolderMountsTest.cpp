@@ -83,11 +83,11 @@ TEST(FolderMountsTest, OnlyPathsBelowTheMountPointAreMapped) {
 }
 
 TEST(FolderMountsTest, APointNeverHidesAnEntryOfTheRoot) {
-  ASSERT_TRUE(fs::exists("/tmp"));
+  ASSERT_TRUE(fs::exists("/usr"));
   FolderMounts mounts;
-  EXPECT_EQ(mounts.Present("tmp", "/data/" + kCyrillic), "\\tmp2");
-  EXPECT_EQ(mounts.HostPath("\\tmp\\x"), "/tmp/x");
-  EXPECT_EQ(mounts.HostPath("\\tmp2\\x"), "/data/" + kCyrillic + "/x");
+  EXPECT_EQ(mounts.Present("usr", "/data/" + kCyrillic), "\\usr2");
+  EXPECT_EQ(mounts.HostPath("\\usr\\x"), "/usr/x");
+  EXPECT_EQ(mounts.HostPath("\\usr2\\x"), "/data/" + kCyrillic + "/x");
 }
 
 TEST(FolderMountsTest, ANewFolderForARoleReplacesTheOld) {
