@@ -67,8 +67,15 @@ class RotatedTexelSource {
   const uint64_t* texels_ = nullptr;
 };
 
-// Where the rows of one draw can meet the source. Inline, so that the
-// vector walks compute it in their own instruction set.
+#if defined(__GNUC__) || defined(__clang__)
+#define BRASTLE_SPANS_INLINE inline __attribute__((always_inline))
+#else
+#define BRASTLE_SPANS_INLINE inline
+#endif
+
+// Where the rows of one draw can meet the source. Folded into the vector
+// walks, which compute it in their own instruction set beside the previous
+// row's blocks.
 class RotatedSpans {
  public:
   explicit RotatedSpans(const RotatedPlan& p);
@@ -76,7 +83,7 @@ class RotatedSpans {
   // the row starting at source point (u, v) that may meet the source; false
   // when none can. Every column outside draws nothing, so walking only these
   // changes no pixel; a few columns more than needed may be included.
-  bool Row(int64_t u, int64_t v, int n, int& first, int& last) const {
+  BRASTLE_SPANS_INLINE bool Row(int64_t u, int64_t v, int n, int& first, int& last) const {
     // A sample needs -1 <= u >> 16 <= width - 1, and the same for v.
     int64_t from = 0, to = n - 1;
     return Narrow(u, plan.du, inverseDu, -65536, int64_t{plan.width} * 65536 - 1, from, to) &&
@@ -87,7 +94,7 @@ class RotatedSpans {
  private:
   // Narrows [first, last] to the columns c where lo <= a + c * da <= hi, with
   // two more on either side for the rounded reciprocal and the truncation.
-  static bool Narrow(int64_t a, int64_t da, double inverse, int64_t lo, int64_t hi,
+  BRASTLE_SPANS_INLINE static bool Narrow(int64_t a, int64_t da, double inverse, int64_t lo, int64_t hi,
                      int64_t& first, int64_t& last) {
     if (da == 0) return a >= lo && a <= hi;
     double from = static_cast<double>(lo - a) * inverse;
