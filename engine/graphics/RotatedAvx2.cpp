@@ -51,7 +51,7 @@ void RunRotatedVector(const RotatedPlan& p) {
   if (RotatedVectorAvailable() && RotatedFitsInLanes(p)) {
     const RotatedTexelSource source(p, BuildTexels);
     if (const uint64_t* texels = source.Texels()) {
-      Walk(p, texels);
+      Walk(p, texels, source.Content());
       return;
     }
   }

@@ -54,7 +54,7 @@ void RunRotatedAvx512(const RotatedPlan& p) {
   if (RotatedAvx512Available() && RotatedFitsInLanes(p)) {
     const RotatedTexelSource source(p, BuildTexels);
     if (const uint64_t* texels = source.Texels()) {
-      Walk(p, texels);
+      Walk(p, texels, source.Content());
       return;
     }
   }

@@ -28,6 +28,12 @@ inline uint64_t RotatedTexel(const RotatedPlan& p, int topRow, int bottomRow, in
   return uint64_t{p.pixels[t]} | ta << 16 | uint64_t{p.pixels[b]} << 32 | ba << 48;
 }
 
+// The source columns and rows outside which every alpha byte is 0; empty
+// (right < left) when all are.
+struct RotatedContent {
+  int left = 0, top = 0, right = -1, bottom = -1;
+};
+
 // A buffer of at least count texels, kept per thread for the next draw; null
 // when memory runs out.
 uint64_t* RotatedTexelBuffer(size_t count);
@@ -44,6 +50,7 @@ struct RotatedTexelCache {
   int height = 0;
   std::unique_ptr<uint64_t[]> texels;
   size_t capacity = 0;
+  RotatedContent content;
 };
 
 // The texels of one draw's source. The copy kept with the source surface is
@@ -61,10 +68,14 @@ class RotatedTexelSource {
   RotatedTexelSource& operator=(const RotatedTexelSource&) = delete;
   // Null when memory runs out.
   const uint64_t* Texels() const { return texels_; }
+  // Where the source's alpha is not 0, when known (kept with the surface's
+  // copy); null otherwise.
+  const RotatedContent* Content() const { return content_; }
 
  private:
   RotatedTexelCache* held_ = nullptr;
   const uint64_t* texels_ = nullptr;
+  const RotatedContent* content_ = nullptr;
 };
 
 #if defined(__GNUC__) || defined(__clang__)
@@ -78,7 +89,9 @@ class RotatedTexelSource {
 // row's blocks.
 class RotatedSpans {
  public:
-  explicit RotatedSpans(const RotatedPlan& p);
+  // With content, columns whose samples have four taps of alpha 0 (they
+  // draw nothing) are left out too.
+  explicit RotatedSpans(const RotatedPlan& p, const RotatedContent* content = nullptr);
   // Columns [first, last] (from the box's first column, within 0..n-1) of
   // the row starting at source point (u, v) that may meet the source; false
   // when none can. Every column outside draws nothing, so walking only these
@@ -86,8 +99,8 @@ class RotatedSpans {
   BRASTLE_SPANS_INLINE bool Row(int64_t u, int64_t v, int n, int& first, int& last) const {
     // A sample needs -1 <= u >> 16 <= width - 1, and the same for v.
     int64_t from = 0, to = n - 1;
-    return Narrow(u, plan.du, inverseDu, -65536, int64_t{plan.width} * 65536 - 1, from, to) &&
-           Narrow(v, plan.dv, inverseDv, -65536, int64_t{plan.height} * 65536 - 1, from, to) &&
+    return Narrow(u, plan.du, inverseDu, uLow, uHigh, from, to) &&
+           Narrow(v, plan.dv, inverseDv, vLow, vHigh, from, to) &&
            (first = static_cast<int>(from), last = static_cast<int>(to), true);
   }
 
@@ -116,6 +129,8 @@ class RotatedSpans {
 
   const RotatedPlan& plan;
   double inverseDu, inverseDv;
+  // The source points that can draw: u and v within these, both ends included.
+  int64_t uLow, uHigh, vLow, vHigh;
 };
 
 // Every source point the walk meets, with room for up to sixteen lanes past
