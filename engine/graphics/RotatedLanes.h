@@ -103,6 +103,16 @@ class RotatedSpans {
            Narrow(v, plan.dv, inverseDv, vLow, vHigh, from, to) &&
            (first = static_cast<int>(from), last = static_cast<int>(to), true);
   }
+  // The same for the row at (u, v) and the one at (u + uRow, v + vRow)
+  // together: their columns that may meet the source, and perhaps a few
+  // more. For one row, uRow and vRow are 0.
+  BRASTLE_SPANS_INLINE bool RowPair(int64_t u, int64_t v, int64_t uRow, int64_t vRow, int n,
+                                    int& first, int& last) const {
+    int64_t from = 0, to = n - 1;
+    return NarrowPair(u, uRow, plan.du, inverseDu, uLow, uHigh, from, to) &&
+           NarrowPair(v, vRow, plan.dv, inverseDv, vLow, vHigh, from, to) &&
+           (first = static_cast<int>(from), last = static_cast<int>(to), true);
+  }
 
  private:
   // Narrows [first, last] to the columns c where lo <= a + c * da <= hi, with
@@ -117,6 +127,33 @@ class RotatedSpans {
       from = to;
       to = t;
     }
+    return Clip(from, to, first, last);
+  }
+
+  // Narrow for two rows whose a differ by aRow: the second row's columns are
+  // the first's moved by -aRow / da, and [first, last] keeps both.
+  BRASTLE_SPANS_INLINE static bool NarrowPair(int64_t a, int64_t aRow, int64_t da, double inverse,
+                                              int64_t lo, int64_t hi, int64_t& first,
+                                              int64_t& last) {
+    if (da == 0) return (a >= lo && a <= hi) || (a + aRow >= lo && a + aRow <= hi);
+    double from = static_cast<double>(lo - a) * inverse;
+    double to = static_cast<double>(hi - a) * inverse;
+    if (da < 0) {
+      const double t = from;
+      from = to;
+      to = t;
+    }
+    const double shift = -static_cast<double>(aRow) * inverse;
+    if (shift < 0) {
+      from += shift;
+    } else {
+      to += shift;
+    }
+    return Clip(from, to, first, last);
+  }
+
+  // Narrows [first, last] to columns from..to, two more on either side.
+  BRASTLE_SPANS_INLINE static bool Clip(double from, double to, int64_t& first, int64_t& last) {
     // Held far outside any row before the conversion.
     constexpr double kFar = 1e9;
     from = from < -kFar ? -kFar : from > kFar ? kFar : from;
