@@ -128,6 +128,16 @@ void BM_Rotated_Scalar(benchmark::State& state) {
   Count(state, d.pixels);
 }
 
+// The walk of processors with AVX2 but without AVX-512.
+void BM_Rotated_Avx2(benchmark::State& state) {
+  Draws d(true, static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    for (const RotatedPlan& p : d.plans) RunRotatedVector(p);
+    benchmark::ClobberMemory();
+  }
+  Count(state, d.pixels);
+}
+
 // The walk of processors without AVX2.
 void BM_Rotated_Sse2(benchmark::State& state) {
   Draws d(true, static_cast<int>(state.range(0)));
@@ -189,6 +199,7 @@ BENCHMARK_CAPTURE(BM_Rotated, translucent, Kind::Translucent)->BRASTLE_SCALES;
 BENCHMARK_CAPTURE(BM_Rotated, mask, Kind::Mask)->BRASTLE_SCALES;
 BENCHMARK_CAPTURE(BM_Rotated, additive, Kind::Additive)->BRASTLE_SCALES;
 BENCHMARK(BM_Rotated_Scalar)->BRASTLE_SCALES;
+BENCHMARK(BM_Rotated_Avx2)->BRASTLE_SCALES;
 BENCHMARK(BM_Rotated_Sse2)->BRASTLE_SCALES;
 BENCHMARK(BM_Rotated_Pixman)->BRASTLE_SCALES;
 

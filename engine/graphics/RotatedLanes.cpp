@@ -7,6 +7,34 @@
 
 #include "engine/graphics/Surface.h"
 
+namespace {
+
+RotatedContent FindContent(const RotatedPlan& p) {
+  RotatedContent c;
+  if (!p.alpha) {
+    c.right = p.width - 1;
+    c.bottom = p.height - 1;
+    return c;
+  }
+  c.left = p.width;
+  for (int y = 0; y < p.height; ++y) {
+    const uint8_t* row = p.alpha + static_cast<long>(y) * p.width;
+    int x = 0;
+    while (x < p.width && row[x] == 0) ++x;
+    if (x == p.width) continue;
+    int end = p.width - 1;
+    while (row[end] == 0) --end;
+    if (c.right < c.left) c.top = y;  // first row with content
+    c.bottom = y;
+    c.left = std::min(c.left, x);
+    c.right = std::max(c.right, end);
+  }
+  if (c.right < 0) c = RotatedContent{};
+  return c;
+}
+
+}  // namespace
+
 uint64_t* RotatedTexelBuffer(size_t count) {
   thread_local std::unique_ptr<uint64_t[]> buffer;
   thread_local size_t capacity = 0;
@@ -55,6 +83,7 @@ RotatedTexelSource::RotatedTexelSource(const RotatedPlan& p, Build build) {
       }
       if (cache->texels) {
         build(p, cache->texels.get());
+        cache->content = FindContent(p);
         cache->built = true;
         cache->generation = generation;
         cache->pixels = p.pixels;
@@ -65,6 +94,7 @@ RotatedTexelSource::RotatedTexelSource(const RotatedPlan& p, Build build) {
     }
     if (cache->built) {
       texels_ = cache->texels.get();
+      content_ = &cache->content;
       return;
     }
   }
@@ -77,7 +107,23 @@ RotatedTexelSource::~RotatedTexelSource() {
   if (held_) held_->inUse.store(false, std::memory_order_release);
 }
 
-RotatedSpans::RotatedSpans(const RotatedPlan& p)
+RotatedSpans::RotatedSpans(const RotatedPlan& p, const RotatedContent* content)
     : plan(p),
       inverseDu(p.du != 0 ? 1.0 / static_cast<double>(p.du) : 0.0),
-      inverseDv(p.dv != 0 ? 1.0 / static_cast<double>(p.dv) : 0.0) {}
+      inverseDv(p.dv != 0 ? 1.0 / static_cast<double>(p.dv) : 0.0),
+      uLow(-65536),
+      uHigh(int64_t{p.width} * 65536 - 1),
+      vLow(-65536),
+      vHigh(int64_t{p.height} * 65536 - 1) {
+  if (!content || !p.alpha) return;
+  if (content->right < content->left) {
+    uHigh = uLow - 1;  // nothing can draw
+    return;
+  }
+  // A sample's taps are columns ix and ix + 1 (held to the source), so they
+  // are all outside the content unless left - 1 <= ix <= right; rows alike.
+  uLow = std::max(uLow, int64_t{content->left - 1} * 65536);
+  uHigh = std::min(uHigh, int64_t{content->right + 1} * 65536 - 1);
+  vLow = std::max(vLow, int64_t{content->top - 1} * 65536);
+  vHigh = std::min(vHigh, int64_t{content->bottom + 1} * 65536 - 1);
+}

@@ -28,6 +28,12 @@ inline uint64_t RotatedTexel(const RotatedPlan& p, int topRow, int bottomRow, in
   return uint64_t{p.pixels[t]} | ta << 16 | uint64_t{p.pixels[b]} << 32 | ba << 48;
 }
 
+// The source columns and rows outside which every alpha byte is 0; empty
+// (right < left) when all are.
+struct RotatedContent {
+  int left = 0, top = 0, right = -1, bottom = -1;
+};
+
 // A buffer of at least count texels, kept per thread for the next draw; null
 // when memory runs out.
 uint64_t* RotatedTexelBuffer(size_t count);
@@ -44,6 +50,7 @@ struct RotatedTexelCache {
   int height = 0;
   std::unique_ptr<uint64_t[]> texels;
   size_t capacity = 0;
+  RotatedContent content;
 };
 
 // The texels of one draw's source. The copy kept with the source surface is
@@ -61,33 +68,56 @@ class RotatedTexelSource {
   RotatedTexelSource& operator=(const RotatedTexelSource&) = delete;
   // Null when memory runs out.
   const uint64_t* Texels() const { return texels_; }
+  // Where the source's alpha is not 0, when known (kept with the surface's
+  // copy); null otherwise.
+  const RotatedContent* Content() const { return content_; }
 
  private:
   RotatedTexelCache* held_ = nullptr;
   const uint64_t* texels_ = nullptr;
+  const RotatedContent* content_ = nullptr;
 };
 
-// Where the rows of one draw can meet the source. Inline, so that the
-// vector walks compute it in their own instruction set.
+#if defined(__GNUC__) || defined(__clang__)
+#define BRASTLE_SPANS_INLINE inline __attribute__((always_inline))
+#else
+#define BRASTLE_SPANS_INLINE inline
+#endif
+
+// Where the rows of one draw can meet the source. Folded into the vector
+// walks, which compute it in their own instruction set beside the previous
+// row's blocks.
 class RotatedSpans {
  public:
-  explicit RotatedSpans(const RotatedPlan& p);
+  // With content, columns whose samples have four taps of alpha 0 (they
+  // draw nothing) are left out too.
+  explicit RotatedSpans(const RotatedPlan& p, const RotatedContent* content = nullptr);
   // Columns [first, last] (from the box's first column, within 0..n-1) of
   // the row starting at source point (u, v) that may meet the source; false
   // when none can. Every column outside draws nothing, so walking only these
   // changes no pixel; a few columns more than needed may be included.
-  bool Row(int64_t u, int64_t v, int n, int& first, int& last) const {
+  BRASTLE_SPANS_INLINE bool Row(int64_t u, int64_t v, int n, int& first, int& last) const {
     // A sample needs -1 <= u >> 16 <= width - 1, and the same for v.
     int64_t from = 0, to = n - 1;
-    return Narrow(u, plan.du, inverseDu, -65536, int64_t{plan.width} * 65536 - 1, from, to) &&
-           Narrow(v, plan.dv, inverseDv, -65536, int64_t{plan.height} * 65536 - 1, from, to) &&
+    return Narrow(u, plan.du, inverseDu, uLow, uHigh, from, to) &&
+           Narrow(v, plan.dv, inverseDv, vLow, vHigh, from, to) &&
+           (first = static_cast<int>(from), last = static_cast<int>(to), true);
+  }
+  // The same for the row at (u, v) and the one at (u + uRow, v + vRow)
+  // together: their columns that may meet the source, and perhaps a few
+  // more. For one row, uRow and vRow are 0.
+  BRASTLE_SPANS_INLINE bool RowPair(int64_t u, int64_t v, int64_t uRow, int64_t vRow, int n,
+                                    int& first, int& last) const {
+    int64_t from = 0, to = n - 1;
+    return NarrowPair(u, uRow, plan.du, inverseDu, uLow, uHigh, from, to) &&
+           NarrowPair(v, vRow, plan.dv, inverseDv, vLow, vHigh, from, to) &&
            (first = static_cast<int>(from), last = static_cast<int>(to), true);
   }
 
  private:
   // Narrows [first, last] to the columns c where lo <= a + c * da <= hi, with
   // two more on either side for the rounded reciprocal and the truncation.
-  static bool Narrow(int64_t a, int64_t da, double inverse, int64_t lo, int64_t hi,
+  BRASTLE_SPANS_INLINE static bool Narrow(int64_t a, int64_t da, double inverse, int64_t lo, int64_t hi,
                      int64_t& first, int64_t& last) {
     if (da == 0) return a >= lo && a <= hi;
     double from = static_cast<double>(lo - a) * inverse;
@@ -97,6 +127,33 @@ class RotatedSpans {
       from = to;
       to = t;
     }
+    return Clip(from, to, first, last);
+  }
+
+  // Narrow for two rows whose a differ by aRow: the second row's columns are
+  // the first's moved by -aRow / da, and [first, last] keeps both.
+  BRASTLE_SPANS_INLINE static bool NarrowPair(int64_t a, int64_t aRow, int64_t da, double inverse,
+                                              int64_t lo, int64_t hi, int64_t& first,
+                                              int64_t& last) {
+    if (da == 0) return (a >= lo && a <= hi) || (a + aRow >= lo && a + aRow <= hi);
+    double from = static_cast<double>(lo - a) * inverse;
+    double to = static_cast<double>(hi - a) * inverse;
+    if (da < 0) {
+      const double t = from;
+      from = to;
+      to = t;
+    }
+    const double shift = -static_cast<double>(aRow) * inverse;
+    if (shift < 0) {
+      from += shift;
+    } else {
+      to += shift;
+    }
+    return Clip(from, to, first, last);
+  }
+
+  // Narrows [first, last] to columns from..to, two more on either side.
+  BRASTLE_SPANS_INLINE static bool Clip(double from, double to, int64_t& first, int64_t& last) {
     // Held far outside any row before the conversion.
     constexpr double kFar = 1e9;
     from = from < -kFar ? -kFar : from > kFar ? kFar : from;
@@ -109,6 +166,8 @@ class RotatedSpans {
 
   const RotatedPlan& plan;
   double inverseDu, inverseDv;
+  // The source points that can draw: u and v within these, both ends included.
+  int64_t uLow, uHigh, vLow, vHigh;
 };
 
 // Every source point the walk meets, with room for up to sixteen lanes past

@@ -97,7 +97,9 @@ void RunRotatedScalar(const RotatedPlan& plan) {
 }
 
 void RunRotated(const RotatedPlan& plan) {
-  if (RotatedVectorAvailable()) {
+  if (RotatedAvx512Available()) {
+    RunRotatedAvx512(plan);
+  } else if (RotatedVectorAvailable()) {
     RunRotatedVector(plan);
   } else if (RotatedSse2Available()) {
     RunRotatedSse2(plan);

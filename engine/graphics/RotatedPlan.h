@@ -50,10 +50,16 @@ bool RotatedVectorAvailable();
 // Same pixels as the scalar walk. Falls back to it for boxes whose source
 // points leave 32 bits, or when its texel copy of the source cannot be had.
 void RunRotatedVector(const RotatedPlan& plan);
+// Whether the AVX-512 form of the vector walk runs on this processor.
+bool RotatedAvx512Available();
+// Same pixels as the scalar walk; the AVX2 walk where the processor lacks
+// AVX-512, with the same fallbacks.
+void RunRotatedAvx512(const RotatedPlan& plan);
 // Whether the eight-lane SSE2 walk is built in (every x86-64 build).
 bool RotatedSse2Available();
 // Same pixels as the scalar walk, for processors without AVX2; falls back to
 // the scalar walk as RunRotatedVector does.
 void RunRotatedSse2(const RotatedPlan& plan);
-// The AVX2 walk where the processor has it, else SSE2, else the scalar one.
+// The AVX-512 walk where the processor has it, else AVX2, else SSE2, else
+// the scalar one.
 void RunRotated(const RotatedPlan& plan);

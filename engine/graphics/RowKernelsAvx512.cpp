@@ -36,6 +36,22 @@ struct Avx512Ops {
   static V LoadAlphaPart(const uint8_t* p, M m) {
     return _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(m, p));
   }
+  // Alpha bytes tested before they are widened.
+  static constexpr bool kByteMasks = true;
+  using Bytes = __m256i;
+  static Bytes LoadAlphaBytes(const uint8_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  }
+  static Bytes LoadAlphaBytesPart(const uint8_t* p, M m) { return _mm256_maskz_loadu_epi8(m, p); }
+  static M BytesFull(Bytes b) { return _mm256_cmpeq_epi8_mask(b, _mm256_set1_epi8(-1)); }
+  // Any byte from 1 to 254: byte - 1 is then at most 253, unsigned.
+  static bool AnyBytesBetween(Bytes b) {
+    return _mm256_cmple_epu8_mask(_mm256_add_epi8(b, _mm256_set1_epi8(-1)),
+                                  _mm256_set1_epi8(static_cast<char>(253))) != 0;
+  }
+  static V WidenBytes(Bytes b) { return _mm512_cvtepu8_epi16(b); }
+  // a where m is set, b elsewhere.
+  static V Select(M m, V a, V b) { return _mm512_mask_mov_epi16(b, m, a); }
   static V Add(V a, V b) { return _mm512_add_epi16(a, b); }
   static V Sub(V a, V b) { return _mm512_sub_epi16(a, b); }
   static V And(V a, V b) { return _mm512_and_si512(a, b); }

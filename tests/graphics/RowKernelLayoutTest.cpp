@@ -182,28 +182,41 @@ TEST_P(RowKernelLayout, RectanglesDrawEachRowAsTheScalarKernel) {
     bool upwards;
     bool alphaRow;
     int offset;
+    // The destination's rows, and the source planes' rows, follow one another
+    // without a gap, as in a whole picture.
+    bool packedDst = false;
+    bool packedSrc = false;
   };
-  const Shape shapes[] = {{64, 9, false, true, 0},  {37, 9, false, true, 0},
-                          {101, 9, true, true, 0},  {7, 5, false, true, -40},
-                          {95, 9, true, true, 30},  {33, 3, false, false, 0},
-                          {1, 9, true, true, 0},    {70, 1, false, true, -3}};
+  const Shape shapes[] = {{64, 9, false, true, 0},        {37, 9, false, true, 0},
+                          {101, 9, true, true, 0},        {7, 5, false, true, -40},
+                          {95, 9, true, true, 30},        {33, 3, false, false, 0},
+                          {1, 9, true, true, 0},          {70, 1, false, true, -3},
+                          {101, 9, false, true, 0, true, true},
+                          {45, 7, false, true, 0, true, true},
+                          {13, 9, false, true, -9, true, true},
+                          {50, 4, false, false, 0, true, true},
+                          {45, 7, false, true, 0, true, false},
+                          {45, 7, false, true, 0, false, true},
+                          {45, 7, false, false, 0, true, false}};
   for (const Shape& shape : shapes) {
     for (int column : {0, 3, 17}) {
       if (column + shape.n > kDstWidth) continue;
+      const int srcWidth = shape.packedSrc ? shape.n : kSrcWidth;
+      const int dstWidth = shape.packedDst ? shape.n : kDstWidth;
       RowSource src;
       const int firstRow = shape.upwards ? kRows - 1 : 0;
-      src.pixels = pixels.data() + firstRow * kSrcWidth;
-      src.alpha = shape.alphaRow ? alpha.data() + firstRow * kSrcWidth : nullptr;
+      src.pixels = pixels.data() + firstRow * srcWidth;
+      src.alpha = shape.alphaRow ? alpha.data() + firstRow * srcWidth : nullptr;
       src.constantAlpha = 77;
       src.offset = shape.offset;
       RectStrides strides;
-      strides.dst = kDstWidth;
-      strides.pixels = shape.upwards ? -kSrcWidth : kSrcWidth;
+      strides.dst = dstWidth;
+      strides.pixels = shape.upwards ? -srcWidth : srcWidth;
       strides.alpha = strides.pixels;
       std::vector<uint16_t> scalar = dst, vector = dst;
       RowSource row = src;
       for (int r = 0; r < shape.rows; ++r) {
-        CombineRowScalar<Layout565, BlendRule::Linear>(scalar.data() + r * kDstWidth + column, row,
+        CombineRowScalar<Layout565, BlendRule::Linear>(scalar.data() + r * dstWidth + column, row,
                                                        shape.n);
         row.pixels += strides.pixels;
         if (row.alpha) row.alpha += strides.alpha;

@@ -81,6 +81,11 @@ TEST(RotatedVector, SamePixelsAsTheScalarWalk) {
   ExpectSameAsScalar(RunRotatedVector);
 }
 
+TEST(RotatedVector, Avx512WalkGivesTheSamePixelsAsTheScalarWalk) {
+  if (!RotatedAvx512Available()) GTEST_SKIP() << "no AVX-512 walk on this processor";
+  ExpectSameAsScalar(RunRotatedAvx512);
+}
+
 TEST(RotatedVector, Sse2WalkGivesTheSamePixelsAsTheScalarWalk) {
   if (!RotatedSse2Available()) GTEST_SKIP() << "no SSE2 walk in this build";
   ExpectSameAsScalar(RunRotatedSse2);
