@@ -1,10 +1,12 @@
-# Runs one scenario script with a fresh save folder and checks the exit code,
-# and the events the program took (with their times) where the script has a
+# Runs one scenario script at one screen size with a fresh save folder and
+# checks the exit code, the pictures it takes against the stored ones, and the
+# events the program took (with their times) where the script has a
 # NAME.events file beside it.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/save)
 set(ENV{BRASTLE_PROGRAM_DIR} ${PROGRAM_DIR})
 set(ENV{BRASTLE_SAVE_DIR} ${WORK}/save)
+set(ENV{BRASTLE_SCREEN} ${SIZE})
 get_filename_component(folder ${SCRIPT} DIRECTORY)
 get_filename_component(name ${SCRIPT} NAME_WE)
 set(events_file ${folder}/${name}.events)
@@ -29,3 +31,32 @@ if(EXISTS ${events_file})
                         "${WORK}/taken.events\n${errors}")
   endif()
 endif()
+
+# Every "png FILE" of the script against expected/NAME/SIZE/FILE, byte for byte
+# (the PNG writer is deterministic).
+if("$ENV{BRASTLE_UPDATE_EXPECTED}" STREQUAL "1")
+  set(UPDATE ON)
+endif()
+file(STRINGS ${SCRIPT} picture_lines REGEX "^png ")
+foreach(line ${picture_lines})
+  string(REGEX REPLACE "^png +([^ ]+).*" "\\1" picture "${line}")
+  set(taken_picture ${WORK}/${picture})
+  set(stored_picture ${EXPECTED_PICTURES}/${picture})
+  if(NOT EXISTS ${taken_picture})
+    message(FATAL_ERROR "the run took no picture ${picture}")
+  endif()
+  if(UPDATE)
+    file(MAKE_DIRECTORY ${EXPECTED_PICTURES})
+    file(COPY_FILE ${taken_picture} ${stored_picture})
+    message(STATUS "stored ${stored_picture}")
+  elseif(NOT EXISTS ${stored_picture})
+    message(FATAL_ERROR "no expected picture ${stored_picture}; the run's is ${taken_picture} "
+                        "(look at it, then store it with -DBRASTLE_UPDATE_EXPECTED=ON)")
+  else()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${taken_picture} ${stored_picture}
+                    RESULT_VARIABLE differs)
+    if(differs)
+      message(FATAL_ERROR "${taken_picture} differs from ${stored_picture}")
+    endif()
+  endif()
+endforeach()
