@@ -317,16 +317,19 @@ TEST_F(GroundMapAppTest, LastRowIsCutAtTheBottomBar) {
   }
 }
 
-TEST_F(GroundMapAppTest, DrawStopsAtTheFortiethColumn) {
+// Past the 40th column and row the cells hold nothing: reading on would run
+// off their end (the sanitizer build sees it), and the frame starts there.
+TEST_F(GroundMapAppTest, DrawStopsAtTheFortiethTile) {
   map_->SetTileImage(5, Solid(kTile, kTile, red_));
-  map_->SetTileImage(6, Solid(kTile, kTile, green_));
-  LoadMap(40, 2, [](int c, int r) { return c == 0 && r == 1 ? 6 : 5; });
-  game_->SetMapSize(3000, 100);  // wider than the 40 tiles the cells hold
+  LoadMap(40, 40, [](int, int) { return 5; });
+  game_->SetMapSize(3000, 3000);
   EXPECT_EQ(map_->Columns(), 60);
-  map_->Draw(1900, 0);
+  map_->Draw(1900, 1800);
   EXPECT_EQ(Screen(99, 10), Colour(red_));
   EXPECT_EQ(Screen(100, 10), Colour(black_));
   EXPECT_EQ(Screen(239, 10), Colour(black_));
+  EXPECT_EQ(Screen(10, 199), Colour(red_));
+  EXPECT_EQ(Screen(10, 200), Colour(black_));
 }
 
 TEST_F(GroundMapAppTest, TileNumbersWithoutPictureAreNotDrawn) {
