@@ -5,8 +5,10 @@
 
 #include <cstdint>
 
+class File;
 class GameApp;
 class Surface;
+class WorldObject;
 
 // Bits 0-13 the tile number; 0x3FFF no tile.
 using TileCell = uint16_t;
@@ -33,6 +35,27 @@ class GroundMap {
   // 0 or kBlocked for one quadrant of a tile.
   static int32_t IsQuadrantBlocked(TileCell cell, bool right, bool bottom);
 
+  // The level file's map block: i32 columns, i32 rows, i32 row stride, then
+  // the columns' cells row by row. Bytes moved, or -1. A block that does not
+  // fit the 40 x 40 map, or ends early, leaves the cells as they were.
+  int32_t Write(File& file) const;
+  int32_t Read(File& file);
+  // The ground's blocked quadrants into a grid of cells two by two per tile
+  // (rows[row][column], 0 or kBlocked).
+  void BuildPassability(WorldObject** const* rows, int columns, int gridRows) const;
+  // Takes ownership; replaces what the tile had. False for a tile number
+  // without a picture slot (the image is then deleted).
+  bool SetTileImage(int tile, Surface* image);
+  Surface* TileImage(int tile) const;
+  // Takes ownership of a 3 x 3 tile picture.
+  void SetOuterBackground(Surface* background);
+  void BuildTileAtlas();
+  Surface* Atlas() const { return atlas_; }
+  // The visible tiles and what frames the map, into the back buffer above
+  // the bottom bar; camera = the map pixel at the screen's top-left.
+  void Draw(int cameraX, int cameraY);
+  void DrawOuterBackground(int cameraX, int cameraY);
+
   int Columns() const { return columns_; }
   int Rows() const { return rows_; }
   TileCell* Cells() const { return cells_; }
@@ -45,6 +68,12 @@ class GroundMap {
   }
 
  private:
+  int TileSize() const;
+  // Columns and rows that lie in the cells.
+  int DrawnColumns() const;
+  int DrawnRows() const;
+  void DrawBlackFrame(Surface* screen, int cameraX, int cameraY, int visibleHeight);
+
   GameApp* owner_;
   int columns_ = 0, rows_ = 0;
   Surface** tileImages_ = nullptr;
