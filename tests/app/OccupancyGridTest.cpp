@@ -224,6 +224,7 @@ TEST_F(OccupancyGridTest, OnlyAStaticOccupantOfTheCentreCellIsHit) {
       {"a moving object", 62, 37, &moving, false},
       {"a static object", 62, 37, &rock, true},
       {"a hill's blocking cell", 62, 37, &hill, true},
+      {"a centre rounded over the cell edge", 51, 37, &rock, true},
       {"a centre outside the grid", 62, 260, &rock, false},
       {"a centre left of the grid", -3, 37, &rock, false},
   };
