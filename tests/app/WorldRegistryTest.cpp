@@ -188,16 +188,18 @@ TEST(ObjectRegistryTest, RemoveUnlinksEverywhereAndDeletesOnce) {
   EXPECT_EQ(registry.At(ObjectRegistry::Projectiles, 0), first);
   EXPECT_EQ(registry.At(ObjectRegistry::Sprites, 0), first);
   EXPECT_EQ(registry.Count(ObjectRegistry::Sprites), 1);
-  registry.Remove(house);
-  EXPECT_EQ(deaths, 2);
-  EXPECT_EQ(registry.Count(ObjectRegistry::Static), 0);
-  EXPECT_EQ(registry.Count(ObjectRegistry::Buildings), 0);
 
   Counted stranger(FlagProjectile, &deaths);
   registry.Remove(&stranger);  // not held: left alone
   registry.Remove(nullptr);
-  EXPECT_EQ(deaths, 2);
+  EXPECT_EQ(deaths, 1);
   EXPECT_EQ(registry.Count(ObjectRegistry::Moving), 1);
+  EXPECT_EQ(registry.Count(ObjectRegistry::Static), 1);
+
+  registry.Remove(house);
+  EXPECT_EQ(deaths, 2);
+  EXPECT_EQ(registry.Count(ObjectRegistry::Static), 0);
+  EXPECT_EQ(registry.Count(ObjectRegistry::Buildings), 0);
 }
 
 TEST(RectIntersectTest, EdgeCases) {
