@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/graphics/SpriteSet.h"
+#include "engine/graphics/Surface.h"
 #include "engine/io/MemoryFile.h"
 #include "game/core/GameApp.h"
 #include "game/core/WorldObject.h"
@@ -140,6 +142,49 @@ TEST(WorldObjectTest, SetObjectRectKeepsTheSizeOnlyForAZeroSize) {
     EXPECT_EQ(object.rect.w, c.expected.w) << c.what;
     EXPECT_EQ(object.rect.h, c.expected.h) << c.what;
   }
+}
+
+// A frame that notes where it is drawn instead of drawing.
+struct NotedFrame : Surface {
+  NotedFrame(int w, int h) : Surface(nullptr) { Create(w, h); }
+  void Draw(Surface* dst, int x, int y, int w, int h, int flip, int alphaOffset) override {
+    draws.push_back({dst, x, y, w, h, alphaOffset});
+  }
+  struct Noted {
+    Surface* dst;
+    int x, y, w, h, alpha;
+  };
+  std::vector<Noted> draws;
+};
+
+TEST(WorldObjectTest, SpriteFramesAreCentredOnTheRectangle) {
+  NotedFrame wide(30, 10), tall(5, 41);
+  Surface* frames[3] = {&wide, nullptr, &tall};
+  SpriteSet set;
+  set.frames = frames;
+  set.frameCount = 3;
+  Surface target(nullptr);
+  Typed object(1);
+  object.rect = {(100 << 16) + 0xC000, 200 << 16, 24 << 16, (24 << 16) + 0xFFFF};
+  object.DrawSpriteFrame(&target, &set, 0, 40, 50, -7);
+  object.DrawSpriteFrame(&target, &set, 2, -3, 0, 0);
+  object.DrawSpriteFrame(&target, &set, 1, 0, 0, 0);   // a missing frame
+  object.DrawSpriteFrame(&target, &set, 3, 0, 0, 0);   // past the count
+  object.DrawSpriteFrame(&target, &set, -1, 0, 0, 0);
+  object.DrawSpriteFrame(nullptr, &set, 0, 0, 0, 0);
+  object.DrawSpriteFrame(&target, nullptr, 0, 0, 0, 0);
+  set.frames = nullptr;
+  set.frameCount = 0;
+  ASSERT_EQ(wide.draws.size(), 1u);
+  EXPECT_EQ(wide.draws[0].dst, &target);
+  EXPECT_EQ(wide.draws[0].x, (24 - 30) / 2 + 100 - 40);
+  EXPECT_EQ(wide.draws[0].y, (24 - 10) / 2 + 200 - 50);
+  EXPECT_EQ(wide.draws[0].w, 30);
+  EXPECT_EQ(wide.draws[0].h, 10);
+  EXPECT_EQ(wide.draws[0].alpha, -7);
+  ASSERT_EQ(tall.draws.size(), 1u);
+  EXPECT_EQ(tall.draws[0].x, (24 - 5) / 2 + 100 + 3);
+  EXPECT_EQ(tall.draws[0].y, (24 - 41) / 2 + 200);
 }
 
 class PlacedTest : public AppTest {};
