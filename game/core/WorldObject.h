@@ -59,8 +59,7 @@ class WorldObject {
   WorldObject(const WorldObject&) = delete;
   WorldObject& operator=(const WorldObject&) = delete;
 
-  // The order of these operations is the order of the class's table; the
-  // subclasses rely on it.
+  // Kept in this order; the subclasses override them in the same order.
   virtual ~WorldObject();
   // Looks up sprite sets and models; after creation, level load and resume.
   virtual bool LoadResources() { return true; }
