@@ -1,8 +1,10 @@
 #include "game/core/GameApp.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
+#include "engine/base/EngineAlloc.h"
 #include "engine/graphics/BitmapFont.h"
 #include "engine/graphics/RotationTables.h"
 #include "engine/graphics/SpriteConfig.h"
@@ -53,6 +55,7 @@ GameApp::~GameApp() {
   if (exitMode != ExitAbnormal) SaveState();
   levelObjects.Clear();
   prototypes.Clear();
+  FreeOccupancyGrid();
   DestroyScreens();
   DeleteOwned(bigFont);
   DeleteOwned(smallFont);
@@ -389,4 +392,45 @@ void GameApp::PostDeferredCommand(Widget* target, int code, int param, int data)
   deferred.code = code;
   deferred.param = param;
   deferred.data = data;
+}
+
+// ---------------------------------------------------------------- cells
+
+void GameApp::PixelToCell(int x, int y, int32_t& outColumn, int32_t& outRow) const {
+  // 64-bit products: a tiny cell size would overflow 32 bits.
+  int64_t x16 = static_cast<int16_t>(x);
+  int64_t y16 = static_cast<int16_t>(y);
+  outColumn = static_cast<int16_t>((x16 * inverseCellSize) >> 16);
+  outRow = static_cast<int16_t>((y16 * inverseCellSize) >> 16);
+}
+
+bool GameApp::CreateOccupancyGrid(int columns, int rows) {
+  FreeOccupancyGrid();
+  if (columns < 1 || rows < 1) return false;
+  size_t tableBytes = sizeof(WorldObject**) * static_cast<size_t>(rows);
+  occupancyRows = static_cast<WorldObject***>(EngineAlloc(tableBytes));
+  if (!occupancyRows) return false;
+  std::memset(occupancyRows, 0, tableBytes);
+  gridColumns = columns;
+  gridRows = rows;
+  size_t rowBytes = sizeof(WorldObject*) * static_cast<size_t>(columns);
+  for (int r = 0; r < rows; ++r) {
+    occupancyRows[r] = static_cast<WorldObject**>(EngineAlloc(rowBytes));
+    if (!occupancyRows[r]) {
+      FreeOccupancyGrid();
+      return false;
+    }
+    std::memset(occupancyRows[r], 0, rowBytes);
+  }
+  return true;
+}
+
+void GameApp::FreeOccupancyGrid() {
+  if (occupancyRows) {
+    for (int r = 0; r < gridRows; ++r) EngineFree(occupancyRows[r]);
+    EngineFree(occupancyRows);
+  }
+  occupancyRows = nullptr;
+  gridColumns = 0;
+  gridRows = 0;
 }

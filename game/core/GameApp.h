@@ -92,6 +92,17 @@ class GameApp : public EngineApp {
   // remaining < 0: compute it with EnemiesLeft.
   void UpdateEnemyArrow(int remaining = -1);
   void NoteContentReleased() {}
+  // A killed object leaves the enemy director's list and the tutorial hint;
+  // neither holds objects yet.
+  void ForgetKilledObject(WorldObject* object) {}
+  // 16-bit arithmetic with the truncated inverse cell size: an exact
+  // multiple of the cell size lands in the cell before; negative pixels give
+  // negative cells.
+  void PixelToCell(int x, int y, int32_t& column, int32_t& row) const;
+  // Replaces the grid with an empty one; false, with no grid, when a size is
+  // below 1 or an allocation fails.
+  bool CreateOccupancyGrid(int columns, int rows);
+  void FreeOccupancyGrid();
   void BindRenderer();
   void ClearWorld();
   // Mode 0 the menu music, 1 the next level theme; false without sound.

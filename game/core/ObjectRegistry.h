@@ -6,7 +6,18 @@
 
 #include <cstdint>
 
+class GameApp;
 class WorldObject;
+struct FixedRect;
+
+// Occupancy grid entries besides object pointers.
+constexpr intptr_t kCellEmpty = 0;
+constexpr intptr_t kCellOutside = -1;
+constexpr intptr_t kCellBlocked = -2;
+
+// Rectangles that only touch intersect; out is the overlap, 0 on an axis
+// where they are apart.
+bool RectIntersect(const FixedRect& a, const FixedRect& b, FixedRect& out);
 
 class ObjectRegistry {
  public:
@@ -27,6 +38,19 @@ class ObjectRegistry {
   // Deletes from a main list, or only unlinks from a secondary one; indices
   // outside the list do nothing.
   void RemoveAt(List list, int index);
+  // Unlinks it from the secondary lists its flags name and deletes it from
+  // its main list; an object the registry does not hold is left alone.
+  void Remove(WorldObject* object);
+  // The event to every object of the chosen main lists but the source.
+  void Broadcast(uint32_t event, WorldObject* source, intptr_t arg, bool toMoving, bool toStatic);
+  // Active static objects first (a multi-cell one on each cell it blocks),
+  // then moving objects over them; cells outside the grid are skipped.
+  void FillGrid(WorldObject*** grid, int columns, int rows) const;
+  // Once per frame: projectiles against moving objects, then against the
+  // static occupant of their centre cell.
+  void Collide(GameApp& application);
+  // An entry holding a static object (not empty, outside or blocked ground).
+  static bool IsStaticOccupant(const WorldObject* value);
   // Drops every object flagged as removed from all lists, deleting it once.
   void PurgeRemoved();
   // Deletes every object; all lists empty.
@@ -41,6 +65,7 @@ class ObjectRegistry {
  private:
   void Append(List list, WorldObject* object);
   void Unlink(List list, int index);
+  int IndexOf(List list, const WorldObject* object) const;
   void Purge(List list, bool owning);
 
   WorldObject** lists_[kListCount] = {};

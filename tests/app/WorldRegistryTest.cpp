@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "game/core/EnemyArrow.h"
 #include "game/core/GroundMap.h"
@@ -133,6 +134,102 @@ TEST(GroundMapTest, EdgeTilesBlockTheirQuadrants) {
     EXPECT_EQ(GroundMap::IsQuadrantBlocked(cell, true, false) != 0, c.tr) << c.tile;
     EXPECT_EQ(GroundMap::IsQuadrantBlocked(cell, false, true) != 0, c.bl) << c.tile;
     EXPECT_EQ(GroundMap::IsQuadrantBlocked(cell, true, true) != 0, c.br) << c.tile;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+struct Listener : WorldObject {
+  Listener(uint32_t f, std::vector<const WorldObject*>* heard) : WorldObject(nullptr), heard_(heard) { flags = f; }
+  void OnEvent(uint32_t event, WorldObject* other, intptr_t arg) override {
+    if (event == EventFreeze && arg == 7) heard_->push_back(this);
+  }
+  std::vector<const WorldObject*>* heard_;
+};
+
+TEST(ObjectRegistryTest, BroadcastReachesTheChosenListsButNotTheSource) {
+  struct Case {
+    const char* what;
+    bool toMoving, toStatic;
+    std::vector<int> expected;  // indices into the objects below
+  } cases[] = {{"moving only", true, false, {1, 2}},
+               {"static only", false, true, {3, 4}},
+               {"both", true, true, {1, 2, 3, 4}},
+               {"neither", false, false, {}}};
+  for (const Case& c : cases) {
+    std::vector<const WorldObject*> heard;
+    ObjectRegistry registry;
+    Listener* objects[5] = {new Listener(FlagTank | FlagPlayer, &heard), new Listener(FlagTank, &heard),
+                            new Listener(FlagProjectile, &heard), new Listener(FlagStatic, &heard),
+                            new Listener(FlagStatic | FlagRemoved, &heard)};
+    for (Listener* o : objects) registry.Add(o);
+    registry.Broadcast(EventFreeze, objects[0], 7, c.toMoving, c.toStatic);
+    std::vector<const WorldObject*> expected;
+    for (int i : c.expected) expected.push_back(objects[i]);
+    EXPECT_EQ(heard, expected) << c.what;
+  }
+}
+
+TEST(ObjectRegistryTest, RemoveUnlinksEverywhereAndDeletesOnce) {
+  int deaths = 0;
+  ObjectRegistry registry;
+  auto* first = new Counted(FlagProjectile | FlagSprite, &deaths);
+  auto* missile = new Counted(FlagProjectile | FlagSprite, &deaths);
+  auto* house = new Counted(FlagStatic | FlagBuilding, &deaths);
+  registry.Add(first);
+  registry.Add(missile);
+  registry.Add(house);
+  registry.Remove(missile);
+  EXPECT_EQ(deaths, 1);
+  EXPECT_EQ(registry.Count(ObjectRegistry::Moving), 1);
+  EXPECT_EQ(registry.Count(ObjectRegistry::Projectiles), 1);
+  EXPECT_EQ(registry.At(ObjectRegistry::Projectiles, 0), first);
+  EXPECT_EQ(registry.At(ObjectRegistry::Sprites, 0), first);
+  EXPECT_EQ(registry.Count(ObjectRegistry::Sprites), 1);
+
+  Counted stranger(FlagProjectile, &deaths);
+  registry.Remove(&stranger);  // not held: left alone
+  registry.Remove(nullptr);
+  EXPECT_EQ(deaths, 1);
+  EXPECT_EQ(registry.Count(ObjectRegistry::Moving), 1);
+  EXPECT_EQ(registry.Count(ObjectRegistry::Static), 1);
+
+  registry.Remove(house);
+  EXPECT_EQ(deaths, 2);
+  EXPECT_EQ(registry.Count(ObjectRegistry::Static), 0);
+  EXPECT_EQ(registry.Count(ObjectRegistry::Buildings), 0);
+}
+
+TEST(RectIntersectTest, EdgeCases) {
+  constexpr int32_t P = 1 << 16;
+  struct Case {
+    const char* what;
+    FixedRect a, b;
+    bool meets;
+    FixedRect overlap;
+  } cases[] = {
+      {"overlap", {0, 0, 10 * P, 10 * P}, {5 * P, 4 * P, 10 * P, 10 * P}, true, {5 * P, 4 * P, 5 * P, 6 * P}},
+      {"contained", {0, 0, 10 * P, 10 * P}, {2 * P, 3 * P, P, P}, true, {2 * P, 3 * P, P, P}},
+      {"touching right edge", {0, 0, 10 * P, 10 * P}, {10 * P, 2 * P, 5 * P, 5 * P}, true, {10 * P, 2 * P, 0, 5 * P}},
+      {"touching corner", {0, 0, 10 * P, 10 * P}, {10 * P, 10 * P, P, P}, true, {10 * P, 10 * P, 0, 0}},
+      {"apart on x only", {0, 0, 10 * P, 10 * P}, {10 * P + 1, 2 * P, P, P}, false, {0, 2 * P, 0, P}},
+      {"apart on y only", {0, 0, 10 * P, 10 * P}, {2 * P, -2 * P, P, P}, false, {2 * P, 0, P, 0}},
+      {"apart on both", {0, 0, P, P}, {5 * P, 5 * P, P, P}, false, {0, 0, 0, 0}},
+      {"empty rectangle on an edge", {0, 0, 10 * P, 10 * P}, {10 * P, 10 * P, 0, 0}, true, {10 * P, 10 * P, 0, 0}},
+      {"far right end does not wrap", {0x7FFF0000, 0, 0x20000, P}, {0x7FFF8000, 0, 0x100, P}, true,
+       {0x7FFF8000, 0, 0x100, P}},
+  };
+  for (const Case& c : cases) {
+    FixedRect out{-1, -1, -1, -1};
+    EXPECT_EQ(RectIntersect(c.a, c.b, out), c.meets) << c.what;
+    EXPECT_EQ(out.x, c.overlap.x) << c.what;
+    EXPECT_EQ(out.y, c.overlap.y) << c.what;
+    EXPECT_EQ(out.w, c.overlap.w) << c.what;
+    EXPECT_EQ(out.h, c.overlap.h) << c.what;
+    FixedRect swapped;
+    EXPECT_EQ(RectIntersect(c.b, c.a, swapped), c.meets) << c.what << " (swapped)";
   }
 }
 
