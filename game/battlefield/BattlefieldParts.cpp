@@ -3,7 +3,9 @@
 #include <new>
 
 #include "game/battlefield/EnemyDirector.h"
+#include "game/battlefield/ObjectClasses.h"
 #include "game/core/GameParts.h"
+#include "game/core/ObjectFactory.h"
 
 namespace {
 
@@ -15,4 +17,5 @@ void DeleteEnemyDirector(EnemyDirector* director) { delete director; }
 void AddBattlefieldParts(GameParts& parts) {
   parts.newEnemyDirector = &NewEnemyDirector;
   parts.deleteEnemyDirector = &DeleteEnemyDirector;
+  ObjectFactory::InstallClasses(&NewBattlefieldObject);
 }

@@ -6,8 +6,42 @@
 
 class EnemyDirector;
 class GameApp;
+class Widget;
+
+// One per screen the application can show; at most one is up at a time
+// (the controls dialog over the pause menu aside).
+enum ScreenKind : int {
+  ScreenMainMenu,
+  ScreenGame,
+  ScreenTextInfo,
+  ScreenHelp,
+  ScreenOptionsMenu,
+  ScreenDisplayMode,
+  ScreenSoundSettings,
+  ScreenGameOptions,
+  ScreenControls,
+  ScreenLanguage,
+  ScreenStartup,
+  ScreenLevelLoading,
+  ScreenMessageBox,
+  ScreenIntro,
+  ScreenHighScores,
+  ScreenLevelSelect,
+  ScreenCampaignMap,
+  ScreenTouchTutorial,
+  ScreenSwipeTutorial,
+  ScreenTiltTutorial,
+  ScreenPadTutorial,
+  ScreenTiltCalibration,
+  ScreenKindCount
+};
+
+// A new, not yet created screen owned by the caller; null when the class is
+// not part of this program or memory runs out.
+using ScreenCreator = Widget* (*)(GameApp* app);
 
 struct GameParts {
   EnemyDirector* (*newEnemyDirector)(GameApp* app) = nullptr;
   void (*deleteEnemyDirector)(EnemyDirector* director) = nullptr;
+  ScreenCreator newScreen[ScreenKindCount] = {};
 };
