@@ -14,6 +14,7 @@
 #include "game/core/ObjectRegistry.h"
 
 class BitmapFont;
+class File;
 class EnemyDirector;
 class GameSettings;
 class GroundMap;
@@ -109,6 +110,18 @@ class GameApp : public EngineApp {
   bool PlayMusic(int mode);
   void DrawMapBorders(Surface* top, Surface* bottom);
   void PostDeferredCommand(Widget* target, int code, int param, int data);
+  // Level and resume files (GameAppLevelFiles.cpp).
+  bool LoadLevel(const String& path);
+  bool ReadLevelTitle(const String& path, String& title);
+  bool ReadLevelBody(File& file, bool scaling);
+  bool LoadObjectResources();
+  bool WriteLevel(File& file);
+  bool SaveLevelFile(const String& path);
+  bool SaveResume(int level);
+  bool LoadResume(int32_t& level);
+  bool ResumeExists();
+  void DeleteResume();
+
   void ShowStartupScreen();
   void DestroyScreens();
 
