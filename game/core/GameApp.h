@@ -17,6 +17,7 @@ class BitmapFont;
 class File;
 class EnemyDirector;
 class GameSettings;
+class GameplayScreen;
 class GroundMap;
 class Localization;
 class Renderer3D;
@@ -152,6 +153,7 @@ class GameApp : public EngineApp {
   String enemiesLeftText;
   GroundMap* groundMap = nullptr;
   EnemyDirector* enemyDirector = nullptr;
+  GameplayScreen* gameScreen = nullptr;  // the gameplay screen while it is up
   SpriteSetManager* spriteSets = nullptr;
   SoundList* soundList = nullptr;
   int32_t playerStartColumn = -1, playerStartRow = -1;
