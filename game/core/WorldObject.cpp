@@ -4,10 +4,24 @@
 #include "engine/graphics/Surface.h"
 #include "engine/io/File.h"
 #include "game/core/GameApp.h"
+#include "game/core/ObjectFactory.h"
+#include "game/core/WorldObjectHooks.h"
 
 namespace {
 
 constexpr int32_t kHalfPixel = 0x8000;
+constexpr int kExplosionTypeId = 33;
+
+// Made, loaded and started; a set that failed to load still runs (drawing
+// skips what is missing). The registry deletes what it cannot take.
+void StartExplosion(GameApp* owner, int kind, int x, int y, bool playSound) {
+  if (!owner) return;
+  WorldObject* explosion = ObjectFactory(owner).Create(kExplosionTypeId);
+  if (!explosion) return;
+  explosion->LoadResources();
+  if (auto* effect = dynamic_cast<PointEffect*>(explosion)) effect->StartAt(x, y, kind, playSound);
+  owner->levelObjects.Add(explosion);
+}
 
 }  // namespace
 
@@ -72,6 +86,19 @@ void WorldObject::DrawSpriteFrame(Surface* surface, SpriteSet* set, int frame, i
   int x = ((rect.w >> 16) - image->Width()) / 2 + (rect.x >> 16) - cameraX;
   int y = ((rect.h >> 16) - image->Height()) / 2 + (rect.y >> 16) - cameraY;
   image->Draw(surface, x, y, image->Width(), image->Height(), 0, alphaOffset);
+}
+
+void WorldObject::SpawnExplosion(int kind) {
+  StartExplosion(owner, kind, (rect.x + rect.w / 2) >> 16, (rect.y + rect.h / 2) >> 16, true);
+}
+
+void WorldObject::SpawnExplosionAt(int kind, int x, int y) {
+  StartExplosion(owner, kind, x, y, false);
+}
+
+int HitDamageOf(const WorldObject* hitter) {
+  const auto* source = dynamic_cast<const DamageSource*>(hitter);
+  return source ? source->HitDamage() : 0;
 }
 
 StaticObject::StaticObject(GameApp* application) : WorldObject(application) {

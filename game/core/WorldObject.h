@@ -92,6 +92,11 @@ class WorldObject {
   // missing surface, set or frame.
   void DrawSpriteFrame(Surface* surface, SpriteSet* set, int frame, int cameraX, int cameraY,
                        int alphaOffset);
+  // A new explosion of the kind added to the level objects: at the centre of
+  // the rectangle with its sound, or silent at a point (whole pixels). Kinds
+  // 1 and 3 small, 2 big.
+  void SpawnExplosion(int kind);
+  void SpawnExplosionAt(int kind, int x, int y);
 
   FixedRect rect;
   FixedRect previousRect;

@@ -1,0 +1,68 @@
+// The five enemy tank classes and the friendly bonus tank, which is steered
+// and fires like an enemy but gives the player a life when destroyed.
+#pragma once
+
+#include <cstdint>
+
+#include "game/battlefield/Tank.h"
+
+// What sets one tank class apart.
+struct TankClass {
+  int typeId;
+  int32_t hitPoints;
+  int32_t points;
+  int speedIndex;  // into the layout's tank speeds
+  bool enemy;
+};
+
+class ComputerTank : public Tank {
+ public:
+  ComputerTank(GameApp* owner, const TankClass& kind);
+
+  // Each class's sprite set bears its name ("Tank1".."Tank5",
+  // "GoodTankBonus"); the demo data has none yet, so nothing is looked up.
+  bool LoadResources() override { return true; }
+  int GetTypeId() const override { return kind_.typeId; }
+  void UpdateFrame() override { spriteFrame = FrameForHeading() << 16; }
+
+  int32_t spriteFrame = 0;  // 16.16
+
+ private:
+  const TankClass& kind_;
+};
+
+class Tank1 : public ComputerTank {
+ public:
+  static constexpr int kTypeId = 3;
+  explicit Tank1(GameApp* owner);
+};
+
+class Tank2 : public ComputerTank {
+ public:
+  static constexpr int kTypeId = 4;
+  explicit Tank2(GameApp* owner);
+};
+
+class Tank3 : public ComputerTank {
+ public:
+  static constexpr int kTypeId = 5;
+  explicit Tank3(GameApp* owner);
+};
+
+class Tank4 : public ComputerTank {
+ public:
+  static constexpr int kTypeId = 6;
+  explicit Tank4(GameApp* owner);
+};
+
+class Tank5 : public ComputerTank {
+ public:
+  static constexpr int kTypeId = 7;
+  explicit Tank5(GameApp* owner);
+};
+
+class GoodTankBonus : public ComputerTank {
+ public:
+  static constexpr int kTypeId = 25;
+  explicit GoodTankBonus(GameApp* owner);
+};
