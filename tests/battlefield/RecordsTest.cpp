@@ -185,9 +185,12 @@ struct FaultRow {
   Bytes bytes;
 };
 
-Bytes HeldTank(int type) {
-  return PadState(0, PadHolding, 1).U8(type).Append(Definition().bytes())
-      .Append(TankState(0, 0, 0, -1).bytes()).bytes();
+// A complete held record of that type, so that only the type can fail it.
+Bytes HeldTank(int type, int held = 1) {
+  Record record = PadState(0, PadHolding, held).U8(type).Append(Definition().bytes())
+                      .Append(TankState(0, 0, 0, -1).bytes());
+  if (type == 0) record.I16(0).I16(0);  // the player's shield and freeze frames
+  return record.bytes();
 }
 
 const FaultRow kFaults[] = {
@@ -197,7 +200,7 @@ const FaultRow kFaults[] = {
     {"HeldPad", TankCreator::kTypeId, false, HeldTank(26)},
     {"HeldTankOutsideTheHoldingPhase", TankCreator::kTypeId, false,
      PadState(0, PadFadingIn, 1).U8(3).Append(Definition().bytes()).Append(TankState(0, 0, 0, -1).bytes()).bytes()},
-    {"HeldFlagAboveOne", TankCreator::kTypeId, false, PadState(0, PadHolding, 2).bytes()},
+    {"HeldFlagAboveOne", TankCreator::kTypeId, false, HeldTank(3, 2)},
     {"PadPhaseFour", TankCreator::kTypeId, false, PadState(0, 4, 0).bytes()},
     {"PadKindSix", TankCreator::kTypeId, false, PadState(6, PadWaiting, 0).bytes()},
     {"BonusKindSix", Bonus::kTypeId, true, Definition().U8(6).bytes()},
