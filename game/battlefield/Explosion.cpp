@@ -28,8 +28,8 @@ void Explosion::StartAt(int x, int y, int newKind, bool playSound) {
     return;
   }
   SetPixelSize(*this, size, size);
-  rect.x = (x - size / 2) << 16;
-  rect.y = (y - size / 2) << 16;
+  rect.x = (x - size / 2) * 65536;
+  rect.y = (y - size / 2) * 65536;
   frame = 0;
 }
 

@@ -265,8 +265,8 @@ void WorldObject3D::Draw(Surface* surface, int cameraX, int cameraY) {
     Renderer3D& renderer = *owner->renderer;
     Matrix4 placement;
     renderer.MakeBaseMatrix(placement);
-    placement.m[12] = ((rect.x >> 16) - cameraX) << 16;
-    placement.m[13] = ((rect.y >> 16) - cameraY) << 16;
+    placement.m[12] = ((rect.x >> 16) - cameraX) * 65536;
+    placement.m[13] = ((rect.y >> 16) - cameraY) * 65536;
     renderer.ProjectMesh(*model, placement);
     renderer.DrawMesh(*model);
   }

@@ -85,7 +85,7 @@ class ClassTest : public BattlefieldTest, public ::testing::WithParamInterface<C
 // reader drops writes back differently.
 void Scribble(WorldObject& object, ObjectFactory& factory) {
   object.rect.x = 37 << 16;
-  object.rect.y = -5 << 16;
+  object.rect.y = -(5 << 16);
   object.levelByte = 1;
   object.flags |= FlagDrawn;
   object.vx = -0x18000;
@@ -131,7 +131,7 @@ void Scribble(WorldObject& object, ObjectFactory& factory) {
   }
   if (auto* patch = dynamic_cast<BurntGround*>(&object)) {
     patch->frame = 0x28000;
-    patch->offset = -5 << 16;
+    patch->offset = -(5 << 16);
   }
   if (auto* wall = dynamic_cast<Wall*>(&object)) wall->frame = 7;
   if (auto* scenery = dynamic_cast<FramedObstacle*>(&object)) scenery->frame = 3 << 16;

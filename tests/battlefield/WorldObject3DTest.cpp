@@ -8,6 +8,7 @@
 #include "game/battlefield/Buildings.h"
 #include "game/battlefield/Explosion.h"
 #include "game/battlefield/Missile.h"
+#include "game/core/GameSettings.h"
 #include "game/core/WorldObject3D.h"
 #include "tests/battlefield/BattlefieldFixture.h"
 
@@ -239,5 +240,44 @@ TEST_F(BattlefieldTest, ExplosionsAtAPointAreCentredThereAndSilent) {
   EXPECT_EQ(explosion->rect.y, 40 << 16);
   EXPECT_EQ(explosion->rect.w, 40 << 16);
 }
+
+}  // namespace
+
+namespace {
+
+struct HintRow {
+  const char* name;
+  int x, y;  // the house's corner; the view starts at (0, 0)
+  uint32_t seen;
+  bool shown;
+};
+
+const HintRow kBuildingHints[] = {
+    {"InTheMiddle", 95, 100, 0x1, true},
+    {"AlreadySeen", 95, 100, 0x101, false},
+    {"BeforeTheStartHint", 95, 100, 0x0, false},
+    {"TooNearTheLeftEdge", 0, 100, 0x1, false},
+    {"JustInsideTheLeftMargin", 6, 100, 0x1, true},
+    {"OverTheBottomBar", 95, 240, 0x1, false},
+};
+
+class BuildingHintTest : public BattlefieldTest, public ::testing::WithParamInterface<HintRow> {};
+
+TEST_P(BuildingHintTest, ShowsOnceTheBuildingIsWellInView) {
+  const HintRow& row = GetParam();
+  GameApp& game = StartedGame();
+  RecordingScreen screen;
+  game.gameScreen = &screen;
+  game.Settings()->hintsOn = 1;
+  game.Settings()->hintFlags = row.seen;
+  std::unique_ptr<WorldObject3D> house(MakeBuilding(&game, 12));
+  house->rect.x = row.x << 16;
+  house->rect.y = row.y << 16;
+  house->Update();
+  EXPECT_EQ(screen.hints, row.shown ? std::vector<int>{0x100} : std::vector<int>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutorial, BuildingHintTest, ::testing::ValuesIn(kBuildingHints),
+                         [](const ::testing::TestParamInfo<HintRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
