@@ -1,5 +1,7 @@
 #include "game/frontend/MainMenu.h"
 
+#include <new>
+
 #include "engine/framework/EngineApp.h"
 #include "engine/graphics/BitmapFont.h"
 #include "engine/graphics/ImageLoader.h"
@@ -64,9 +66,8 @@ bool MainMenu::Create() {
   delete background_;
   background_ = picture;
 
-  GameApp* game = GameOf(this);
   int index = 0;
-  if (game && game->ResumeExists()) {
+  if (HasSavedMission()) {
     if (!AddMenuButton(index++, kContinueEntry.id, kContinueEntry.textNumber)) return false;
   }
   for (const MenuEntry& entry : kEntries) {
@@ -189,6 +190,11 @@ bool MainMenu::OnPointer(int px, int py, int kind) {
   return Widget::OnPointer(px, py, kind);
 }
 
+bool MainMenu::HasSavedMission() const {
+  GameApp* game = GameOf(this);
+  return game && game->ResumeExists();
+}
+
 void MainMenu::ChooseNewGame() { pendingCommand_ = MenuCommand::kCampaignMap; }
 
 void MainMenu::FadeOutButtons() {
@@ -220,8 +226,7 @@ intptr_t MainMenu::OnCommand(Widget*, int code, intptr_t id, intptr_t) {
       break;
     case ButtonId::kNewGame: {
       if (pendingCommand_ != 0) break;
-      GameApp* game = GameOf(this);
-      if (game && game->ResumeExists() && OpenConfirmBox()) return 1;
+      if (HasSavedMission() && OpenConfirmBox()) return 1;
       ChooseNewGame();
       break;
     }

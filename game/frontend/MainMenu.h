@@ -41,6 +41,8 @@ class MainMenu : public Widget {
   intptr_t OnCommand(Widget* sender, int code, intptr_t id, intptr_t arg) override;
 
   void ChooseNewGame();
+  // Whether a saved mission waits to be continued (the resume file).
+  virtual bool HasSavedMission() const;
 
   int ButtonCount() const { return buttonCount_; }
   Button* ButtonAt(int index) const;
