@@ -92,8 +92,10 @@ bool ButtonColumn::OnKey(int key, int down) {
 
 bool ButtonColumn::OnPointer(int px, int py, int kind) {
   DispatchGuard guard;
+  // Once chosen, a tap would still move the focus while the column fades.
+  if (chosenId_ != -1) return true;
   Widget::OnPointer(px, py, kind);
-  if (chosenId_ == -1) {
+  {
     for (int i = 0; i < GetChildCount(); ++i) {
       Widget* child = GetChild(i);
       if (child && child->HitTest(px, py)) {
