@@ -121,6 +121,20 @@ TEST_P(FrameTest, RestartNoticeOverADialog) {
   ASSERT_TRUE(dialog->Create());
   dialog->SetupSoftKeys("Options", ButtonId::kOk, "OK", ButtonId::kCancel, "Cancel");
   dialog->SetRect(0, 0, width_, height_);
+  // Option buttons on their plate: the focused one, a plain one, a pressed one.
+  const char* captions[] = {"Controls", "Sound", "Language"};
+  std::vector<Button*> plates;
+  for (int i = 0; i < 3; ++i) {
+    Button* plate = CreateButton(1018 + i, dialog, "_pak_btn_normal.jpg", "_pak_btn_normal_a.jpg",
+                                 captions[i], AlignCentre, 0);
+    ASSERT_NE(plate, nullptr);
+    dialog->AddChild(plate);
+    int w = plate->GetPreferredWidth(), h = plate->GetPreferredHeight();
+    plate->SetRect((width_ - w) / 2, height_ / 4 + i * (h + h / 2), w, h);
+    plates.push_back(plate);
+  }
+  dialog->SetFocus(plates[0]);
+  plates[2]->pressed = true;
   Frames(1);
   ExpectFrame("dialog");
   GameParts parts;
@@ -135,6 +149,7 @@ TEST_P(FrameTest, RestartNoticeOverADialog) {
   Frames(1);
   ExpectFrame("restart_notice");
   delete notice;
+  for (Button* plate : plates) delete plate;
   delete dialog;
 }
 

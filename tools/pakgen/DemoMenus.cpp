@@ -364,7 +364,8 @@ std::vector<uint8_t> MenuBackground(int w, int h) {
       const float u = (px - cx) / half;
       const float lump = 1 + 0.35f * std::sin(px * 0.09f + cy) + 0.2f * SmoothNoise(px / 11, cy, 5);
       const float thick = th * lump * std::max(0.0f, 1 - u * u);
-      return std::fabs(py - cy) - thick;
+      // Beyond its ends a cloud is nowhere, not a hairline.
+      return thick <= 0 ? 1e6f : std::fabs(py - cy) - thick;
     }, [=](float, float py) {
       return py > cy ? Mix(palette::kAccentLight, palette::kFireCore, 120)
                      : Shade(Mix(palette::kWater, palette::kHighlight, 140), -10);
