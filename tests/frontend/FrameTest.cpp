@@ -139,11 +139,9 @@ TEST_P(FrameTest, RestartNoticeOverADialog) {
   ExpectFrame("dialog");
   GameParts parts;
   AddFrontendParts(parts);
-  // The notice is the dialog's modal child here, so the dialog draws it last.
+  // The application's child after the dialog, so it is drawn over it.
   Widget* notice = parts.newScreen[ScreenMessageBox](game_ptr_);
   ASSERT_NE(notice, nullptr);
-  game_ptr_->RemoveChild(notice);
-  dialog->AddChild(notice);
   ASSERT_TRUE(notice->Create());
   notice->SetRect(0, 0, width_, height_);
   Frames(1);
