@@ -87,7 +87,8 @@ bool StartupScreen::LoadItem() {
         delete object;
         return false;
       }
-      if (!game_->prototypes.Add(object)) delete object;
+      // A full library deletes what it cannot take.
+      game_->prototypes.Add(object);
     }
   } else if (game_->soundManager) {
     if (!soundList_ || !soundList_->LoadNext(itemsDone_ - typeCount_)) return false;
