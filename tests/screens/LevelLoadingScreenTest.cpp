@@ -161,6 +161,17 @@ INSTANTIATE_TEST_SUITE_P(
         MapCase{"a map claiming more columns than the cells", 60, 1, {{7}}, 1, {7}}),
     [](const ::testing::TestParamInfo<MapCase>& info) { return WordsAsName(info.param.words); });
 
+TEST_F(LevelLoadingTest, ARowNeverReadsIntoTheNext) {
+  // 60 columns claimed: the cells past 40 would be the next row's.
+  SetMap(60, 2, {{7}, {3}});
+  LevelLoadingScreen screen(game_.get());
+  screen.Update();
+  EXPECT_NE(map_->TileImage(7), nullptr);
+  EXPECT_EQ(map_->TileImage(3), nullptr);
+  screen.Update();
+  EXPECT_NE(map_->TileImage(3), nullptr);
+}
+
 TEST_F(LevelLoadingTest, APictureThatDoesNotDecodeEndsTheProgram) {
   SetMap(2, 2, {{3, 9}, {7, 7}});  // no picture for tile 9
   LevelLoadingScreen screen(game_.get());
