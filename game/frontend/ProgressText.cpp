@@ -14,8 +14,8 @@ constexpr int kProgressTextId = 226;
 String ProgressText(GameApp* app, int percent) {
   std::string text;
   if (app && app->language) {
-    const char* format = app->language->GetString(kProgressTextId).CStr();
-    text = format ? format : "";
+    String format = app->language->GetString(kProgressTextId);
+    if (format.CStr()) text = format.CStr();
   }
   std::string number = std::to_string(percent);
   size_t at = text.find("%d");
