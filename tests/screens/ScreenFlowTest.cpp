@@ -154,6 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                  ExitAbnormal, 1, {}, {}, true},
         FlowCase{"a map that is not made ends abnormally", CommandCampaignMap, 0, kNoScreen,
                  ExitAbnormal, 1, {}, {}, false, true},
+        FlowCase{"a start-up screen that is not made ends abnormally", CommandClicked, kIdRestart,
+                 kNoScreen, ExitAbnormal, 1, {}, {}, false, true},
         FlowCase{"an options dialog that is not made shows nothing", CommandSoundSettings, 0,
                  kNoScreen, kNoExit, 1, {}, {}, false, true},
         // Screens this program has no class for.
