@@ -195,9 +195,8 @@ TextMask Grow(const TextMask& mask, double radius) {
 // "Brastle" in olive plate: a soft shadow, a dark rim, the letters lit from
 // above with a bright upper edge, on a gold bar that runs behind them.
 std::vector<uint8_t> TitleLogo() {
-  Paint p(kDemoLogoWidth, kDemoLogoHeight, Of(palette::kHighlight), 1.0);
-  // The picture is shown on white: the ground is white too.
-  for (Rgb& c : p.rgb) c = {255, 255, 255};
+  // Shown on the white start-up screen: the ground is white too.
+  Paint p(kDemoLogoWidth, kDemoLogoHeight, {255, 255, 255}, 1.0);
   TextMask letters = RenderText("BRASTLE", 33, 1);
   TextMask rim = Grow(letters, 2.2);
   int rimX = (p.w - rim.w) / 2, rimY = (p.h - rim.h) / 2 - 3;
