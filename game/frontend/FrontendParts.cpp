@@ -7,7 +7,9 @@
 #include "game/frontend/Button.h"
 #include "game/frontend/FrontendSupport.h"
 #include "game/frontend/InfoBox.h"
+#include "game/frontend/LevelLoadingScreen.h"
 #include "game/frontend/MainMenu.h"
+#include "game/frontend/StartupScreen.h"
 
 namespace {
 
@@ -28,9 +30,16 @@ Widget* NewRestartNotice(GameApp* app) {
   return box;
 }
 
+template <class Screen>
+Widget* NewScreen(GameApp* app) {
+  return new (std::nothrow) Screen(app);
+}
+
 }  // namespace
 
 void AddFrontendParts(GameParts& parts) {
   parts.newScreen[ScreenMainMenu] = NewMainMenu;
   parts.newScreen[ScreenMessageBox] = NewRestartNotice;
+  parts.newScreen[ScreenStartup] = &NewScreen<StartupScreen>;
+  parts.newScreen[ScreenLevelLoading] = &NewScreen<LevelLoadingScreen>;
 }

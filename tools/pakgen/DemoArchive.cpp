@@ -95,6 +95,7 @@ const std::vector<DemoMember>& DemoMembers() {
     AddSoundMembers(list);
     AddLanguageMembers(list);
     AddMenuMembers(list);
+    AddStartupMembers(list);
     return list;
   }();
   return all;

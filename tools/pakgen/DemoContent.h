@@ -15,3 +15,4 @@ void AddMeshMembers(std::vector<DemoMember>& members);      // DemoMeshes.cpp
 void AddSoundMembers(std::vector<DemoMember>& members);     // DemoSounds.cpp
 void AddLanguageMembers(std::vector<DemoMember>& members);  // DemoLanguages.cpp
 void AddMenuMembers(std::vector<DemoMember>& members);      // DemoMenus.cpp
+void AddStartupMembers(std::vector<DemoMember>& members);   // DemoStartup.cpp
