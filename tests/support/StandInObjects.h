@@ -39,7 +39,7 @@ struct Shape {
   std::vector<int> state;        // field widths after the base state
 };
 
-inline Shape ShapeOf(int type) {
+inline Shape MakeShape(int type) {
   const std::vector<int> tank = {4, 4, 4, 4, 4, 4, 4, 4, 4};
   const std::vector<int> building = {4, 1, 4, 4, 1};
   if (type == kPlayerTank) {
@@ -67,6 +67,16 @@ inline Shape ShapeOf(int type) {
   if (type == kBurntGround) return {FlagSprite | FlagDecal, 25, {}, false, {4, 4}};
   if (type == 35) return {FlagSprite | FlagDecal, 25, {}, false, {}};
   return {FlagSprite | FlagOverlay, 25, {4, 4, 4}, true, {}};  // the pulse wave
+}
+
+// Made once per type: objects are created by the hundred in benchmarks.
+inline const Shape& ShapeOf(int type) {
+  static const std::vector<Shape> shapes = [] {
+    std::vector<Shape> all;
+    for (int t = 0; t < ObjectFactory::kTypeCount; ++t) all.push_back(MakeShape(t));
+    return all;
+  }();
+  return shapes[static_cast<size_t>(type)];
 }
 
 inline int32_t ReadField(File& file, int width, bool& ok) {
@@ -171,7 +181,7 @@ class StandIn : public WorldObject {
 
  private:
   int type_;
-  Shape shape_;
+  const Shape& shape_;
 };
 
 inline WorldObject* NewStandInObject(GameApp* owner, int typeId) {
