@@ -286,6 +286,19 @@ TEST_F(LevelFilesTest, LevelRoundTripKeepsEveryObject) {
   EXPECT_EQ(WrittenLevel(), first);
 }
 
+TEST_F(LevelFilesTest, SaveLevelFileWritesWhatLoadLevelReads) {
+  SetUpRunningLevel(300, 200, "Saved");
+  Place(standin::kTank1, 50, 25);
+  Place(standin::kHouse, 100, 100)->levelByte = 1;
+  const std::vector<uint8_t> image = WrittenLevel();
+  String path((ProgramFolder() + "saved.pzm").c_str());
+  ASSERT_TRUE(game_->SaveLevelFile(path));
+  EXPECT_EQ(ReadHostFile(dir_ / "saved.pzm"), image);
+  game_->ClearWorld();
+  ASSERT_TRUE(game_->LoadLevel(path));
+  EXPECT_EQ(WrittenLevel(), image);
+}
+
 TEST_F(LevelFilesTest, EveryCutShortLevelFails) {
   Level level;
   level.title = "Cut";
