@@ -570,6 +570,41 @@ TEST_F(ResumeFileTest, AFullLevelIsSavedWhole) {
   EXPECT_EQ(Count(ObjectRegistry::Static), 600);
 }
 
+// A missile whose state is 100 000 bytes: twelve of them pass the bound.
+struct HugeState : StandIn {
+  HugeState(GameApp* owner, int type) : StandIn(owner, type) {}
+  bool WriteState(File& file) override {
+    static const std::vector<uint8_t> padding(100000, 0xAB);
+    return StandIn::WriteState(file) && file.Write(padding.data(), 100000) == 100000;
+  }
+};
+
+TEST_F(ResumeFileTest, AnImageBeyondTheBoundIsNotSaved) {
+  SetUpRunningGame();
+  auto addHuge = [this](int count) {
+    for (int i = 0; i < count; ++i) game_->levelObjects.Add(new HugeState(game_.get(), standin::kMissile));
+  };
+  addHuge(8);  // 800 000 bytes: saved
+  ASSERT_TRUE(game_->SaveResume(5));
+  const std::vector<uint8_t> saved = ReadHostFile(ResumePath());
+  EXPECT_GT(saved.size(), 800000u);
+  addHuge(4);  // 1 200 000 bytes: past the bound
+  EXPECT_FALSE(game_->SaveResume(5));
+  EXPECT_EQ(ReadHostFile(ResumePath()), saved);
+}
+
+// A good image followed by more than the bound allows is not even read.
+TEST_F(ResumeFileTest, AFileBeyondTheBoundIsNotLoaded) {
+  SetUpRunningGame();
+  ASSERT_TRUE(game_->SaveResume(5));
+  std::vector<uint8_t> bytes = ReadHostFile(ResumePath());
+  int32_t level = 0;
+  ASSERT_TRUE(game_->LoadResume(level));
+  bytes.resize(1 << 20 | 1);
+  WriteHostFile(ResumePath(), bytes);
+  EXPECT_FALSE(game_->LoadResume(level));
+}
+
 TEST_F(ResumeFileTest, ResumeExistsUntilDeleted) {
   EXPECT_FALSE(game_->ResumeExists());
   SetUpRunningGame();
