@@ -211,6 +211,8 @@ class GameApp : public EngineApp {
   bool MakeScreen(ScreenKind kind, Loading loading, bool sized);
   // The kind a request for `kind` shows in this program, or a fallback mark.
   int ResolveScreen(ScreenKind kind) const;
+  // "screen NAME" for whoever traces the run.
+  void NoteScreen(ScreenKind kind);
   // Shows what stands in for a missing kind; false when the kind exists.
   bool FellBack(ScreenKind kind);
   void ShowResolved(int kind);

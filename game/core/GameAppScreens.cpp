@@ -40,7 +40,19 @@ constexpr ScreenFallback kFallbacks[] = {
     {ScreenLanguage, ScreenOptionsMenu},
 };
 
+constexpr const char* kScreenNames[ScreenKindCount] = {
+    "main-menu",     "game",          "text-info",      "help",           "options-menu",
+    "display-mode",  "sound-settings", "game-options",  "controls",       "language",
+    "startup",       "level-loading", "message-box",    "intro",          "high-scores",
+    "level-select",  "campaign-map",  "touch-tutorial", "swipe-tutorial", "tilt-tutorial",
+    "pad-tutorial",  "tilt-calibration"};
+
 }  // namespace
+
+void GameApp::NoteScreen(ScreenKind kind) {
+  String note = String("screen ") + String(kScreenNames[kind]);
+  TraceNote(note.CStr());
+}
 
 int GameApp::ResolveScreen(ScreenKind kind) const {
   // The table has no cycles; the bound keeps a careless edit from hanging.
@@ -84,6 +96,7 @@ bool GameApp::MakeScreen(ScreenKind kind, Loading loading, bool sized) {
   if (loaded && sized && backBuffer) {
     screen->SetRect(0, 0, backBuffer->Width(), backBuffer->Height());
   }
+  if (loaded) NoteScreen(kind);
   return loaded;
 }
 
@@ -137,6 +150,7 @@ void GameApp::ShowGameScreen() {
     return;
   }
   gameScreen = screen;
+  NoteScreen(ScreenGame);
   SetFocus(screen);
   screen->FindPlayerTank(nullptr);
   screen->CreateMenuButton();
