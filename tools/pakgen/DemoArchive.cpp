@@ -94,6 +94,8 @@ const std::vector<DemoMember>& DemoMembers() {
     AddMeshMembers(list);
     AddSoundMembers(list);
     AddLanguageMembers(list);
+    AddLevelMembers(list);
+    AddReliefMembers(list);
     return list;
   }();
   return all;

@@ -14,3 +14,5 @@ void AddSpriteMembers(std::vector<DemoMember>& members);    // DemoSprites.cpp
 void AddMeshMembers(std::vector<DemoMember>& members);      // DemoMeshes.cpp
 void AddSoundMembers(std::vector<DemoMember>& members);     // DemoSounds.cpp
 void AddLanguageMembers(std::vector<DemoMember>& members);  // DemoLanguages.cpp
+void AddLevelMembers(std::vector<DemoMember>& members);     // DemoLevels.cpp
+void AddReliefMembers(std::vector<DemoMember>& members);    // DemoReliefTiles.cpp
