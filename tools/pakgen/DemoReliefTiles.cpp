@@ -76,7 +76,7 @@ double VariantNoise(int variant, double x, double y) {
 }
 
 Colour Grass(double x, double y, int variant) {
-  const double large = Fbm(11, x, y) + 0.6 * VariantNoise(variant, x, y);
+  const double large = Fbm(11, x, y) + 1.2 * VariantNoise(variant, x, y);
   const double blades = Lattice(25, 17, x, y);
   Colour c = Lerp(C(palette::kGrassDark), C(palette::kGrass), Smooth(0.25, 0.6, large));
   c = Lerp(c, C(palette::kGrassLight), Smooth(0.62, 0.85, large) * 0.7);
@@ -90,9 +90,9 @@ Colour Grass(double x, double y, int variant) {
 Colour Sand(double x, double y, int variant) {
   const double warp = Fbm(23, x, y) * 6;
   const double ripple = std::sin(2 * kPi * (2 * x + y + warp) / kSize * 2);
-  const double large = Fbm(29, x, y) + 0.5 * VariantNoise(variant, x, y);
+  const double large = Fbm(29, x, y) + 1.2 * VariantNoise(variant, x, y);
   Colour c = Lerp(C(palette::kSandDark), C(palette::kSand), Smooth(0.2, 0.7, large));
-  c = Scale(c, 0.98 + 0.025 * ripple + 0.06 * (Lattice(25, 31, x, y) - 0.5));
+  c = Scale(c, 0.985 + 0.015 * ripple + 0.06 * (Lattice(25, 31, x, y) - 0.5));
   return c;
 }
 

@@ -63,6 +63,35 @@ DemoColour MarkerColour(int type) {
   }
 }
 
+// The loading screen's colour shift: hue, saturation and lightness deltas on
+// a 0..255 scale, the hue wrapping.
+void ShiftPixel(uint8_t* p, const int16_t shift[3]) {
+  const double r = p[0] / 255.0, g = p[1] / 255.0, b = p[2] / 255.0;
+  const double hi = std::max({r, g, b}), lo = std::min({r, g, b}), l = (hi + lo) / 2;
+  double h = 0, sat = 0;
+  if (hi > lo) {
+    const double d = hi - lo;
+    sat = l > 0.5 ? d / (2 - hi - lo) : d / (hi + lo);
+    h = hi == r ? (g - b) / d + (g < b ? 6 : 0) : hi == g ? (b - r) / d + 2 : (r - g) / d + 4;
+    h /= 6;
+  }
+  h = std::fmod(h + shift[0] / 256.0 + 1, 1.0);
+  sat = std::clamp(sat + shift[1] / 255.0, 0.0, 1.0);
+  const double light = std::clamp(l + shift[2] / 255.0, 0.0, 1.0);
+  const double q = light < 0.5 ? light * (1 + sat) : light + sat - light * sat, m = 2 * light - q;
+  auto channel = [&](double t) {
+    t = std::fmod(t + 1, 1.0);
+    const double v = t < 1 / 6.0 ? m + (q - m) * 6 * t
+                     : t < 0.5   ? q
+                     : t < 2 / 3.0 ? m + (q - m) * (2 / 3.0 - t) * 6
+                                   : m;
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+  };
+  p[0] = channel(h + 1 / 3.0);
+  p[1] = channel(h);
+  p[2] = channel(h - 1 / 3.0);
+}
+
 }  // namespace
 
 std::vector<uint8_t> RenderLevelPreview(const LevelData& level, bool showBlocked) {
@@ -72,7 +101,12 @@ std::vector<uint8_t> RenderLevelPreview(const LevelData& level, bool showBlocked
   for (int r = 0; r < level.rows; ++r) {
     for (int c = 0; c < level.columns; ++c) {
       const int n = level.tiles[static_cast<size_t>(r) * level.columns + c];
-      if (!tiles.count(n)) tiles[n] = RenderReliefTile(n);
+      if (!tiles.count(n)) {
+        tiles[n] = RenderReliefTile(n);
+        if (level.shift[0] || level.shift[1] || level.shift[2]) {
+          for (size_t i = 0; i + 2 < tiles[n].size(); i += 3) ShiftPixel(&tiles[n][i], level.shift);
+        }
+      }
       const std::vector<uint8_t>& tile = tiles[n];
       if (tile.empty()) continue;
       for (int y = 0; y < kReliefTileSize; ++y) {

@@ -171,7 +171,7 @@ bool ChooseTiles(const std::vector<std::string>& terrain, int columns, int rows,
         int mask = 0;
         for (int d = 0; d < 4; ++d) {
           const int nc = c + dc[d], nr = r + dr[d];
-          const bool joins = inside(nc, nr) ? (terrain[nr][nc] == here || terrain[nr][nc] == '#')
+          const bool joins = inside(nc, nr) ? terrain[nr][nc] == here
                                             : inside(c - dc[d], r - dr[d]) &&
                                                   terrain[r - dr[d]][c - dc[d]] == here;
           if (joins) mask |= 1 << d;
