@@ -199,13 +199,16 @@ double Coverage(int mask, double x, double y) {
 }
 
 // Lakes and cliffs wander around the blocked cells' outline.
-double Shore(int mask, int seed, double x, double y) {
+// The pattern's variant bends the line inside the tile only, where no
+// neighbour sees it: repeated shores differ.
+double Shore(int mask, int variant, int seed, double x, double y) {
   const double wobble = 0.6 * Lattice(2, seed, x, y) + 0.4 * Lattice(5, seed + 1, x, y);
-  return Coverage(mask, x, y) + (wobble - 0.5) * 0.55 + (Lattice(10, seed + 2, x, y) - 0.5) * 0.06;
+  return Coverage(mask, x, y) + (wobble - 0.5) * 0.45 + (Lattice(10, seed + 2, x, y) - 0.5) * 0.06 +
+         (Fbm(200 + variant * 13, x, y) - 0.5) * 0.4 * Window(x, y);
 }
 
-Colour Water(int mask, bool sandShore, double x, double y) {
-  const double s = Shore(mask, 83, x, y);
+Colour Water(int mask, int variant, bool sandShore, double x, double y) {
+  const double s = Shore(mask, variant, 83, x, y);
   const Colour land = sandShore ? Sand(x, y, 0) : Grass(x, y, 0);
   if (s < 0.5) {
     // Wet, darker ground along the shore.
@@ -221,25 +224,25 @@ Colour Water(int mask, bool sandShore, double x, double y) {
   c = Scale(c, 1 + 0.035 * swell);
   if (swell > 0.9) c = Lerp(c, C(palette::kWaterFoam), (swell - 0.9) * 1.5 * (1 - 0.6 * depth));
   // The bank's shadow on the water below and right of it.
-  const double bank = Shore(mask, 83, x - 3, y - 3);
+  const double bank = Shore(mask, variant, 83, x - 3, y - 3);
   if (bank < 0.5) c = Scale(c, 0.82);
   // Foam where the water meets the bank.
   return Lerp(c, C(palette::kWaterFoam), (1 - Smooth(0.5, 0.56, s)) * 0.75);
 }
 
-double RockHeight(int mask, double x, double y) {
-  const double s = Shore(mask, 101, x, y);
+double RockHeight(int mask, int variant, double x, double y) {
+  const double s = Shore(mask, variant, 101, x, y);
   // Boulders: a bumpy top over the cliff's rise.
   return Smooth(0.5, 0.8, s) * (0.55 + 0.45 * Fbm(103, x, y)) + 0.12 * Lattice(10, 105, x, y);
 }
 
-Colour Rock(int mask, double x, double y) {
+Colour Rock(int mask, int variant, double x, double y) {
   // Sun from the top left: the cliff throws its shadow down and right.
-  const double behind = Smooth(0.45, 0.6, Shore(mask, 101, x - 4, y - 4));
-  const double edge = Smooth(0.48, 0.56, Shore(mask, 101, x, y));
+  const double behind = Smooth(0.45, 0.6, Shore(mask, variant, 101, x - 4, y - 4));
+  const double edge = Smooth(0.48, 0.56, Shore(mask, variant, 101, x, y));
   if (edge <= 0) return Scale(Sand(x, y, 0), 1 - 0.4 * behind);
-  const double gx = RockHeight(mask, x + 1, y) - RockHeight(mask, x - 1, y);
-  const double gy = RockHeight(mask, x, y + 1) - RockHeight(mask, x, y - 1);
+  const double gx = RockHeight(mask, variant, x + 1, y) - RockHeight(mask, variant, x - 1, y);
+  const double gy = RockHeight(mask, variant, x, y + 1) - RockHeight(mask, variant, x, y - 1);
   double nx = -gx * 18, ny = -gy * 18, nz = 1;
   const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
   nx /= len, ny /= len, nz /= len;
@@ -261,10 +264,10 @@ Colour Pixel(const TileInfo& t, double x, double y) {
     case TileKind::Road: return Road(t.mask, x, y);
     case TileKind::Track: return Track(t.mask, x, y);
     case TileKind::GrassSandCorners: return GrassSand(t.mask, x, y);
-    case TileKind::WaterOnGrass: return Water(t.mask, false, x, y);
-    case TileKind::WaterOnSand: return Water(t.mask, true, x, y);
-    case TileKind::RockOnSand: return Rock(t.mask, x, y);
-    case TileKind::OpenWater: return Water(15, false, x, y);
+    case TileKind::WaterOnGrass: return Water(t.mask, t.variant, false, x, y);
+    case TileKind::WaterOnSand: return Water(t.mask, t.variant, true, x, y);
+    case TileKind::RockOnSand: return Rock(t.mask, t.variant, x, y);
+    case TileKind::OpenWater: return Water(15, 16, false, x, y);
   }
   return {0, 0, 0};
 }
