@@ -115,3 +115,92 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return WordsAsName(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The unbroken level as data, to break what a description cannot reach.
+LevelData Built() {
+  std::vector<LevelDescription> levels;
+  std::string error;
+  EXPECT_TRUE(ParseLevelDescriptions(Level(kHeader, kGrass, kObjects), levels, error)) << error;
+  LevelData level;
+  EXPECT_TRUE(BuildLevel(levels.at(0), level, error)) << error;
+  return level;
+}
+
+struct Overfull {
+  const char* name;
+  void (*breakIt)(LevelData&);
+  const char* reason;
+};
+
+class LevelCheckOverfull : public ::testing::TestWithParam<Overfull> {};
+
+TEST_P(LevelCheckOverfull, FailsWithItsReason) {
+  LevelData level = Built();
+  std::string reason;
+  ASSERT_TRUE(CheckLevel(level, reason)) << reason;
+  GetParam().breakIt(level);
+  EXPECT_FALSE(CheckLevel(level, reason));
+  EXPECT_NE(reason.find(GetParam().reason), std::string::npos) << "reason: " << reason;
+}
+
+void Bushes(LevelData& l, int count) {
+  l.width = l.height = 2000;
+  l.columns = l.rows = 40;
+  l.tiles.assign(1600, 0);
+  LevelObject bush;
+  bush.type = 27;
+  for (int i = 0; i < count; ++i) {
+    bush.x = static_cast<int16_t>(25 * (i % 80));
+    bush.y = static_cast<int16_t>(25 * (10 + i / 80));
+    l.statics.push_back(bush);
+  }
+}
+
+void ManyStatics(LevelData& l) { Bushes(l, 601); }
+// As many as the list takes, but their state no longer fits the resume image.
+void FullStaticList(LevelData& l) { Bushes(l, 600); }
+
+void ManyBuildings(LevelData& l) {
+  l.width = l.height = 2000;
+  l.columns = l.rows = 40;
+  l.tiles.assign(1600, 0);
+  LevelObject house;
+  house.type = 12;
+  for (int i = 0; i < 21; ++i) {
+    house.x = static_cast<int16_t>(75 * (i % 20));
+    house.y = static_cast<int16_t>(400 + 75 * (i / 20));
+    l.statics.push_back(house);
+  }
+}
+
+void MissileInTheFile(LevelData& l) {
+  LevelObject missile;
+  missile.type = 32;
+  l.movable.push_back(missile);
+}
+
+void BaseRuinUnmarked(LevelData& l) {
+  LevelObject ruin;
+  ruin.type = 19;
+  ruin.x = 100;
+  ruin.y = 100;
+  l.statics.push_back(ruin);
+}
+
+void UnknownTile(LevelData& l) { l.tiles[3] = 100; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Data, LevelCheckOverfull,
+    ::testing::Values(Overfull{"six hundred and one statics", ManyStatics, "more than 600 static"},
+                      Overfull{"six hundred statics on the largest map", FullStaticList,
+                               "exceeds 15000"},
+                      Overfull{"twenty one buildings", ManyBuildings, "more than 20 buildings"},
+                      Overfull{"missile in the file", MissileInTheFile, "type 32 in the movable list"},
+                      Overfull{"base ruin without its mark", BaseRuinUnmarked,
+                               "would lose the level at once"},
+                      Overfull{"tile without a picture", UnknownTile, "tile 100 has no picture"}),
+    [](const auto& info) { return WordsAsName(info.param.name); });
+
+}  // namespace
