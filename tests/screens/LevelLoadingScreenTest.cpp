@@ -173,7 +173,7 @@ TEST_F(LevelLoadingTest, ARowNeverReadsIntoTheNext) {
 }
 
 TEST_F(LevelLoadingTest, APictureThatDoesNotDecodeEndsTheProgram) {
-  SetMap(2, 2, {{3, 9}, {7, 7}});  // no picture for tile 9
+  SetMap(2, 2, {{3, 99}, {7, 7}});  // no picture for tile 99
   LevelLoadingScreen screen(game_.get());
   EXPECT_EQ(RunUntilReported(screen), 1);
   EXPECT_EQ(game_->codes, std::vector<int>{CommandFatalError});

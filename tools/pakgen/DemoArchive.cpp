@@ -96,6 +96,8 @@ const std::vector<DemoMember>& DemoMembers() {
     AddLanguageMembers(list);
     AddMenuMembers(list);
     AddStartupMembers(list);
+    AddLevelMembers(list);
+    AddReliefMembers(list);
     return list;
   }();
   return all;

@@ -16,3 +16,5 @@ void AddSoundMembers(std::vector<DemoMember>& members);     // DemoSounds.cpp
 void AddLanguageMembers(std::vector<DemoMember>& members);  // DemoLanguages.cpp
 void AddMenuMembers(std::vector<DemoMember>& members);      // DemoMenus.cpp
 void AddStartupMembers(std::vector<DemoMember>& members);   // DemoStartup.cpp
+void AddLevelMembers(std::vector<DemoMember>& members);     // DemoLevels.cpp
+void AddReliefMembers(std::vector<DemoMember>& members);    // DemoReliefTiles.cpp
