@@ -68,6 +68,9 @@ class StartupScreenTest : public ScreenTest {
 
   std::unique_ptr<RecordingGame> Start(int width, int height) {
     GameParts parts = ProgramParts();
+    // Without a main menu the start-up screen stays up after it handed over,
+    // so the tests can still ask it what it did.
+    parts.newScreen[ScreenMainMenu] = nullptr;
     ObjectFactory::InstallClasses(&TestClasses);
     auto game = StartGame<RecordingGame>(width, height, parts);
     screen_ = dynamic_cast<StartupScreen*>(game->GetScreen(ScreenStartup));
