@@ -48,3 +48,36 @@ bool GoodTank::WriteState(File& file) {
   return Tank::WriteState(file) && file.WriteInt16(shieldTime) == 2 &&
          file.WriteInt16(freezeTime) == 2;
 }
+
+// Behaviour follows.
+const WeaponLevelEntry GoodTank::kWeaponTable[kWeaponLevels] = {
+    {1966, 65536, 25},  {3932, 65536, 25},  {1966, 131072, 50},
+    {3932, 131072, 50}, {1966, 196608, 75}, {3932, 196608, 75},
+};
+const TankTint GoodTank::kTintTable[kTints] = {
+    {0, 0, 0}, {-205, 35, -20}, {-100, 5, 0}, {-130, 45, 20}, {-150, 55, 0}, {50, 17, -35}, {60, 30, 30},
+};
+GoodTank::~GoodTank() = default;
+bool GoodTank::LoadResources() { return true; }
+void GoodTank::Update() {}
+void GoodTank::OnEvent(uint32_t event, WorldObject* other, intptr_t arg) { Tank::OnEvent(event, other, arg); }
+void GoodTank::Draw(Surface*, int, int) {}
+void GoodTank::Kill() { Tank::Kill(); }
+void GoodTank::Fire() {}
+void GoodTank::StartLevel(int) {}
+void GoodTank::ContinueLevel(int) {}
+void GoodTank::ApplyWeaponLevel() {}
+void GoodTank::ApplyTint() {}
+void GoodTank::StartSpawn() {}
+void GoodTank::StepSpawn() {}
+int GoodTank::WeaponLevel() const { return 0; }
+int GoodTank::TankColour() const { return 0; }
+void GoodTank::DrawSpawn(Surface*, int, int) {}
+void GoodTank::OnBonus(int) {}
+void GoodTank::OnHit(WorldObject*) {}
+void GoodTank::RefreshHud() {}
+void StartPlayerTank(WorldObject* tank, int level, bool newGame) {
+  auto* player = dynamic_cast<GoodTank*>(tank);
+  if (!player) return;
+  if (newGame) player->StartLevel(level); else player->ContinueLevel(level);
+}

@@ -61,3 +61,31 @@ bool Tank::WriteState(File& file) {
          file.WriteInt32(state) == 4 && WritePair(file, remainingMove) &&
          WritePair(file, pendingOrder) && file.WriteInt32(wantedHeading) == 4;
 }
+
+// Behaviour follows.
+Tank::~Tank() = default;
+bool Tank::LoadResources() { return true; }
+void Tank::Update() {}
+void Tank::OnEvent(uint32_t event, WorldObject* other, intptr_t arg) {
+  WorldObject::OnEvent(event, other, arg);
+}
+void Tank::Kill() { WorldObject::Kill(); }
+void Tank::Fire() {}
+bool Tank::TurnToward(int32_t) { return true; }
+void Tank::PlaceOnCell(int, int) {}
+void Tank::TakeSmokeSlot() {}
+void Tank::Explode() {}
+void Tank::DrawMarker(Surface*, int, int) {}
+void Tank::DrawScoreText(Surface*, int, int) {}
+void Tank::DrawFrozenOverlay(Surface*, int, int) {}
+void Tank::DrawSmoke(Surface*, int, int) {}
+Surface* Tank::FrozenOverlay() { return nullptr; }
+Surface* Tank::TargetMarker() { return nullptr; }
+int Tank::SharedImageUsers() { return 0; }
+int32_t HeadingFromDelta(int32_t, int32_t) { return 0; }
+int32_t Sign(int32_t v) { return (v > 0) - (v < 0); }
+void MoveGridEntry(GameApp*, int, int, int32_t&, int32_t&, WorldObject*) {}
+void ClearGridCell(GameApp*, int32_t, int32_t) {}
+intptr_t GridCellAt(const GameApp*, int32_t, int32_t) { return -1; }
+void CellOrigin(const GameApp*, int32_t, int32_t, int32_t& x, int32_t& y) { x = y = 0; }
+int32_t PixelsToCells(const GameApp*, int32_t) { return 0; }
