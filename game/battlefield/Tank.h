@@ -8,6 +8,7 @@
 #include "engine/base/String.h"
 #include "game/core/WorldObject.h"
 
+class Missile;
 class SmokeParticles;
 class Surface;
 
@@ -114,10 +115,13 @@ class Tank : public WorldObject {
   int32_t hitPoints = 50;
 
  protected:
-  // The missile placed in front of the barrel, with its velocity; null when
-  // none could be made or loaded, or the heading is not along an axis.
-  // gapFixed: the gap between the hull and the missile, 16.16.
-  WorldObject* NewMissileAhead(int32_t gap, int32_t& velocityX, int32_t& velocityY);
+  // Only a heading along an axis has a barrel direction to fire in.
+  bool FacesAlongAxis() const;
+  // A missile made and loaded; null when either fails.
+  Missile* NewMissile();
+  // Puts the missile in front of the barrel, gap (16.16) off the hull, and
+  // gives the velocity along the heading.
+  void AimAhead(WorldObject& missile, int32_t gap, int32_t& velocityX, int32_t& velocityY) const;
   void StartDying();
   // The death common to every tank; enemies score and are counted.
   void Die();

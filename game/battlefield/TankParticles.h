@@ -72,6 +72,5 @@ class StarParticles : public ParticleEmitter {
   int32_t frameStep = 32768;
   int32_t starFrameCounter = 0;
   int32_t riseCounter = 0;
-  int32_t cursor = 0;
   SpriteSet* set = nullptr;
 };
