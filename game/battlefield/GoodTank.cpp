@@ -73,7 +73,8 @@ int GoodTank::TankColour() const {
 }
 
 bool GoodTank::LoadResources() {
-  if (!Tank::LoadResources() || !owner) return false;
+  if (!Tank::LoadResources()) return false;
+  if (!owner) return true;
   if (!spriteSet) {
     SpriteSetManager* manager = owner->GetSpriteSetManager();
     SpriteSet* existing = manager ? manager->Find("GoodTank") : nullptr;

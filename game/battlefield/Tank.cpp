@@ -126,9 +126,11 @@ Surface* Tank::TargetMarker() { return shared.targetMarker; }
 int Tank::SharedImageUsers() { return shared.users; }
 
 bool Tank::LoadResources() {
-  if (!smokeEmitter || !smokeEmitter->Init()) return false;
   pointsText.Format("+%d", points);
   risingAlpha = 0;
+  // Tools and fuzzers read records without an application: nothing to load.
+  if (!owner) return true;
+  if (!smokeEmitter || !smokeEmitter->Init()) return false;
   if (holdsSharedImages_) return true;
   bool madeOverlay = false;
   if (!shared.frozenOverlay) {
