@@ -12,6 +12,8 @@
 #include "game/battlefield/EnemyTanks.h"
 #include "game/battlefield/GoodTank.h"
 #include "game/battlefield/Missile.h"
+#include "game/battlefield/TankCreator.h"
+#include "game/battlefield/TankParticles.h"
 #include "tests/battlefield/TankField.h"
 
 namespace {
@@ -328,6 +330,54 @@ TEST_F(BattlefieldTest, SecondPlayerTankDoesNotTintTheHeldSetAgain) {
   EXPECT_EQ(second->spriteSet, first->spriteSet);
   pixels = static_cast<const uint16_t*>(second->spriteSet->Frame(0)->Pixels());
   EXPECT_EQ(std::vector<uint16_t>(pixels, pixels + w * h), tinted);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BattlefieldTest, RespawnBorrowsThePadPrototypesFramesAndDrawsThem) {
+  GameApp& game = StartedGame();
+  auto* pad = ObjectFactory(&game).Create(TankCreator::kTypeId);
+  ASSERT_NE(pad, nullptr);
+  ASSERT_TRUE(pad->LoadResources());
+  ASSERT_TRUE(game.prototypes.Add(pad));
+  GoodTank tank(&game);
+  ASSERT_TRUE(tank.LoadResources());
+  tank.rect = {40 << 16, 40 << 16, 24 << 16, 24 << 16};
+  tank.StartSpawn();
+  EXPECT_EQ(tank.padFrames, pad->spriteSet->frames);
+  EXPECT_EQ(tank.padFrameCount, 4);
+  for (int i = 0; i < 64; ++i) tank.Update();  // the pad at full strength
+  ASSERT_EQ(tank.spawnAlpha, 0);
+
+  Surface target(&game);
+  ASSERT_TRUE(target.Create(120, 120));
+  target.Clear(0, 0, 0);
+  tank.Draw(&target, 0, 0);
+  auto* pixels = static_cast<const uint16_t*>(target.Pixels());
+  EXPECT_NE(pixels[52 * target.BufferWidth() + 52], 0);  // the pad's centre under the tank's
+  EXPECT_EQ(pixels[5 * target.BufferWidth() + 5], 0);
+}
+
+// It keeps smoking: a puff every 17 frames for as long as it lies there.
+TEST_F(BattlefieldTest, DeadPlayerPuffsSmokeEverySeventeenFrames) {
+  GameApp& game = StartedGame();
+  GoodTank tank(&game);
+  ASSERT_TRUE(tank.LoadResources());
+  game.Settings()->health = 0;
+  tank.Update();
+  ASSERT_TRUE(tank.Has(FlagDying));
+  std::vector<int> puffs;
+  int last = tank.smokeEmitter->next;
+  for (int frame = 1; frame <= 17 * 4; ++frame) {
+    tank.Update();
+    if (tank.smokeEmitter->next != last) {
+      puffs.push_back(frame);
+      last = tank.smokeEmitter->next;
+    }
+  }
+  EXPECT_EQ(puffs, (std::vector<int>{17, 34, 51, 68}));
 }
 
 }  // namespace
