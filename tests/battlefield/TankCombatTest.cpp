@@ -190,7 +190,9 @@ TEST_F(TankFieldTest, EnemyDeathScoresShakesAndRemovesTheTankAfterItsFade) {
     tank->Update();
     ++frames;
     ASSERT_LT(frames, 500);
-    if (frames <= 64) EXPECT_EQ(tank->fadeAlpha, frames == 64 ? -10 : 0) << frames;
+    if (frames <= 64) {
+      EXPECT_EQ(tank->fadeAlpha, frames == 64 ? -10 : 0) << frames;
+    }
   }
   EXPECT_EQ(frames, 64 + 24 + 1);
   EXPECT_EQ(game.smokeCount, 0);

@@ -15,7 +15,9 @@ class TankFieldTest : public BattlefieldTest {
 
   GameApp& Field(int columns = 8, int rows = 5) {
     GameApp& game = Game();
-    if (!game.Settings()) EXPECT_TRUE(game.LoadOptions());
+    if (!game.Settings()) {
+      EXPECT_TRUE(game.LoadOptions());
+    }
     game.metrics.entries[Metric::kCellSize] = kCell;
     game.inverseCellSize = (1 << 24) / (kCell * 256);
     for (int i = 0; i < GameApp::kCellOrigins; ++i) {
