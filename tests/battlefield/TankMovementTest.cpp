@@ -141,7 +141,9 @@ TEST_F(TankFieldTest, TurningTankStandsStill) {
     tank.vx = 99;
     tank.Update();
     wholes.push_back(tank.heading >> 16);
-    if (tank.state == TankStateTurnThenGo) EXPECT_EQ(tank.vx, 0);
+    if (tank.state == TankStateTurnThenGo) {
+      EXPECT_EQ(tank.vx, 0);
+    }
     ASSERT_LT(wholes.size(), 20u);
   }
   EXPECT_EQ(tank.rect.x, x);
