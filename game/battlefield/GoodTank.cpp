@@ -1,6 +1,7 @@
 #include "game/battlefield/GoodTank.h"
 
 #include <algorithm>
+#include <new>
 
 #include "engine/graphics/SpriteSet.h"
 #include "engine/graphics/SpriteSetManager.h"
@@ -90,8 +91,8 @@ bool GoodTank::LoadResources() {
     ApplySpeed();
   }
   ApplyWeaponLevel();
-  if (!starEmitter) starEmitter = new StarParticles(owner);
-  return starEmitter->Init();
+  if (!starEmitter) starEmitter = new (std::nothrow) StarParticles(owner);
+  return starEmitter && starEmitter->Init();
 }
 
 void GoodTank::StartLevel(int level) {

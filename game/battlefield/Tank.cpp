@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 
 #include "engine/graphics/ImageLoader.h"
 #include "engine/graphics/Surface.h"
@@ -113,7 +114,7 @@ Tank::Tank(GameApp* application) : WorldObject(application) {
   // A random start so that the tanks of a level do not all fire together.
   fireTimer = owner ? (owner->Random(100) << 16) / 100 : 0;
   missileSpeed = SpeedOf(owner, SpeedMetric::kMissileSpeed, kMissileSpeedFallback);
-  smokeEmitter = new SmokeParticles(owner);
+  smokeEmitter = new (std::nothrow) SmokeParticles(owner);
 }
 
 Tank::~Tank() {

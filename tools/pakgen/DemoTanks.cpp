@@ -221,10 +221,8 @@ Rgba TankSample(const TankLook& look, const TankFrame& frame, int phase, Vec scr
     DemoColour c = Face(look.turret, du, Normal(frame, TurretShape, p), screenY, 2.0);
     if (du < -2.9) {
       // Commander's hatch: a dark ring around a lit lid.
-      double hatch = Circle(p, {-1.6, -3.0}, 1.8);
-      if (hatch < 0) c = hatch > -0.7 ? Lit(look.turret, -0.6) : Lit(look.turret, 0.22);
-      // The periscope on the other side.
-      if (RoundBox(p, {2.2, -0.8}, {0.9, 0.6}, 0.2) < 0) c = Lit(look.turret, -0.5);
+      double hatch = Circle(p, {0.0, -3.2}, 2.0);
+      if (hatch < 0) c = hatch > -0.8 ? Lit(look.turret, -0.55) : Lit(look.turret, 0.28);
     }
     out = Over(out, Solid(c));
   }
