@@ -250,8 +250,7 @@ void GoodTank::Update() {
     StartDying();
     owner->screenShake = kScreenShake;
     Explode();
-    smokePoint[0] = rect.x + (MetricOf(owner, Metric::kDyingSmokeOffset, 0) << 16);
-    smokePoint[1] = rect.y - rect.h / 2;
+    PlaceDeathSmoke();
   }
   if (Has(FlagDying)) {
     // It smokes on its cell until the level is decided.

@@ -548,6 +548,11 @@ void Tank::Explode() {
   }
 }
 
+void Tank::PlaceDeathSmoke() {
+  smokePoint[0] = rect.x + (MetricOf(owner, Metric::kDyingSmokeOffset, 0) << 16);
+  smokePoint[1] = rect.y - rect.h / 2;
+}
+
 void Tank::StartDying() {
   vx = vy = 0;
   flags = (flags & ~static_cast<uint32_t>(FlagAlive)) | FlagDying;
@@ -565,8 +570,7 @@ void Tank::Die() {
   if (enemy) owner->OnEnemyDestroyed();
   owner->screenShake = kScreenShake;
   Explode();
-  smokePoint[0] = rect.x + (MetricOf(owner, Metric::kDyingSmokeOffset, 0) << 16);
-  smokePoint[1] = rect.y - rect.h / 2;
+  PlaceDeathSmoke();
   if (screen && GetTypeId() != kBonusTankTypeId && !Has(FlagPlayer)) {
     screen->ShowScoreText(pointsText, (rect.x + rect.w / 2) >> 16, (rect.y + rect.h / 2) >> 16);
   }

@@ -66,6 +66,9 @@ class Tank : public WorldObject {
   void SetX(int32_t x) { rect.x = x; }
   void SetY(int32_t y) { rect.y = y; }
   void TakeSmokeSlot();
+  // The death smoke rises from the rectangle's top-left, half a tank above;
+  // also for a tank found dying in a resumed level.
+  void PlaceDeathSmoke();
   // A big explosion while the level has fewer than five, else a small one.
   void Explode();
   void DrawMarker(Surface* surface, int cameraX, int cameraY);
