@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/Surface.h"
 #include "engine/io/MemoryFile.h"
 #include "game/battlefield/EnemyTanks.h"
 #include "game/battlefield/GoodTank.h"
@@ -302,6 +303,46 @@ TEST_F(TankFieldTest, StateRoundTripDrivesOnTheSame) {
   EXPECT_EQ(second->state, first->state);
   EXPECT_EQ(first->state, TankStateIdle);
   EXPECT_EQ(first->row, 3);
+}
+
+}  // namespace
+
+namespace {
+
+uint16_t PixelAt(Surface& s, int x, int y) {
+  return static_cast<const uint16_t*>(s.Pixels())[y * s.BufferWidth() + x];
+}
+
+// The frozen overlay and the target marker are alpha pictures drawn as
+// tinted masks: ice blue over the tank, a red reticle around it.
+TEST_F(BattlefieldTest, FrozenOverlayAndTargetMarkerDrawAsTintedMasks) {
+  GameApp& game = StartedGame();
+  Tank1 tank(&game);
+  ASSERT_TRUE(tank.LoadResources());
+  tank.rect = {60 << 16, 60 << 16, 24 << 16, 24 << 16};
+  Surface target(&game);
+  ASSERT_TRUE(target.Create(160, 160));
+  target.Clear(0, 0, 0);
+  tank.DrawFrozenOverlay(&target, 0, 0);
+  EXPECT_EQ(PixelAt(target, 72, 72), 0) << "not frozen, nothing drawn";
+  tank.OnEvent(EventFreeze, nullptr, 1);
+  for (int i = 0; i < 100; ++i) tank.Update();
+  tank.DrawFrozenOverlay(&target, 0, 0);
+  uint16_t ice = PixelAt(target, 72, 72);
+  EXPECT_GT(ice & 31, 0);                  // blue
+  EXPECT_GE((ice & 31) << 3, (ice >> 11) << 3);  // at least as blue as red
+  EXPECT_EQ(PixelAt(target, 5, 5), 0);
+
+  target.Clear(0, 0, 0);
+  tank.levelByte = 1;  // an indicated target
+  tank.markerAlpha = 255;
+  tank.DrawMarker(&target, 0, 0);
+  bool red = false;
+  for (int x = 40; x < 105 && !red; ++x) {
+    uint16_t p = PixelAt(target, x, 72);
+    red = (p >> 11) > 8 && (p & 31) == 0 && ((p >> 5) & 63) == 0;
+  }
+  EXPECT_TRUE(red);
 }
 
 }  // namespace
