@@ -80,14 +80,15 @@ class ContactSheet {
       }
     }
   }
-  void Put(int column, int row, Surface& s, Rgb maskColour = {-1, 0, 0}) {
+  void Put(int column, int row, Surface& s, Rgb maskColour = {-1, 0, 0}, int dx = 0, int dy = 0,
+           double opacity = 1.0) {
     for (int y = 0; y < s.Height(); ++y) {
       for (int x = 0; x < s.Width(); ++x) {
-        double a = AlphaAt(s, x, y) / 255.0;
+        double a = AlphaAt(s, x, y) / 255.0 * opacity;
         Rgb c = maskColour.r >= 0 ? maskColour : PixelAt(s, x, y);
         for (int j = 0; j < 9; ++j) {
-          int px = (column * cell_ + x) * 3 + j % 3, py = (row * cell_ + y) * 3 + j / 3;
-          if (px >= w_ || py >= h_) continue;
+          int px = (column * cell_ + x + dx) * 3 + j % 3, py = (row * cell_ + y + dy) * 3 + j / 3;
+          if (px < 0 || py < 0 || px >= w_ || py >= h_) continue;
           uint8_t* p = &rgb_[(static_cast<size_t>(py) * w_ + px) * 3];
           p[0] = static_cast<uint8_t>(c.r * a + p[0] * (1 - a));
           p[1] = static_cast<uint8_t>(c.g * a + p[1] * (1 - a));
@@ -179,6 +180,15 @@ TEST_F(TankPicturesTest, SevenTintsTellTanksApart) {
     sheet.Put(column, 7, *image, tint);
     column += (image->Width() + 35) / 36;
   }
+  // As the game shows them: a frozen tank (the ice 12 pixels up and left of
+  // its 24-pixel rectangle, at full strength) and an indicated target.
+  GoodTank shown(&game);
+  ASSERT_TRUE(shown.LoadResources());
+  ASSERT_TRUE(Tank::FrozenOverlay() && Tank::TargetMarker());
+  sheet.Put(1, 8, *shown.spriteSet->Frame(5));
+  sheet.Put(1, 8, *Tank::FrozenOverlay(), {192, 192, 255}, -6, -6, 192 / 255.0);
+  sheet.Put(4, 8, *shown.spriteSet->Frame(10));
+  sheet.Put(4, 8, *Tank::TargetMarker(), {255, 0, 0}, -12, -12, 0.8);
   pad->Release();
   stars->Release();
   if (const char* path = std::getenv("BRASTLE_TANK_SHEET")) sheet.Write(path);
