@@ -19,10 +19,13 @@ class ComputerTank : public Tank {
  public:
   ComputerTank(GameApp* owner, const TankClass& kind);
 
-  // Each class's sprite set bears its name ("Tank1".."Tank5",
-  // "GoodTankBonus"); the demo data has none yet, so nothing is looked up.
-  bool LoadResources() override { return true; }
+  // The tank's part; each class's sprite set bears its name ("Tank1"..
+  // "Tank5", "GoodTankBonus"), which the demo data has not drawn yet, so it
+  // is not looked up.
+  bool LoadResources() override { return Tank::LoadResources(); }
   int GetTypeId() const override { return kind_.typeId; }
+  // The tank's update, then the frame it shows.
+  void Update() override;
   void UpdateFrame() override { spriteFrame = FrameForHeading() << 16; }
 
   int32_t spriteFrame = 0;  // 16.16

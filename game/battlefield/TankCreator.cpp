@@ -20,8 +20,17 @@ TankCreator::TankCreator(GameApp* application) : SpriteObject(application) {
 }
 
 TankCreator::~TankCreator() {
+  ReleaseSpriteSet(owner, spriteSet);
   delete heldTank;
   heldTank = nullptr;
+}
+
+bool TankCreator::LoadResources() {
+  // Without an application (tools, fuzzing) there is nothing to load.
+  if (!owner || spriteSet) return true;
+  if (owner->LookUpSpriteSet(spriteSet, "TankCreator")) return true;
+  spriteSet = nullptr;
+  return false;
 }
 
 bool TankCreator::ReadDefinition(File& file) {

@@ -23,9 +23,9 @@ class TankCreator : public SpriteObject {
   explicit TankCreator(GameApp* owner);
   ~TankCreator() override;
 
-  // Sprite set "TankCreator"; the demo data has none yet, so nothing is
-  // looked up.
-  bool LoadResources() override { return true; }
+  // Sprite set "TankCreator"; the player's tank borrows its frames for the
+  // respawn pad.
+  bool LoadResources() override;
   // The interval, then a count byte n and n counts, of which the first five
   // are kept. Written with n = 5.
   bool ReadDefinition(File& file) override;

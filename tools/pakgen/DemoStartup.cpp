@@ -24,7 +24,6 @@
 #endif
 
 const char kDemoPublisherLogoPicture[] = "img_final\\_pak_quillory_logo.jpg";
-const char kDemoPlayerTankPicture[] = "Sprites\\good_tank.png";
 
 namespace {
 
@@ -312,104 +311,10 @@ std::vector<uint8_t> StudioLogo() {
   return EncodeJpeg(p.w, p.h, 3, p.Rgb8(), 92);
 }
 
-// ------------------------------------------------------------ the tank
-
-// One frame: the tank facing `angle` (radians, screen axes, 0 = right, y
-// down), its tread links moved by `phase` 0..1 of one link.
-void DrawTank(Paint& p, int left, int top, double angle, double phase) {
-  const int size = kDemoTankFrameSize, samples = 4;
-  const double c = size / 2.0, pixel = 1.0;
-  const double cs = std::cos(angle), sn = std::sin(angle);
-  const double link = 3.0;
-  // The distance to the outer silhouette, for the shadow.
-  auto silhouette = [&](double u, double v) {
-    return std::min({Box(u, v, 11.0, 10.5, 2.0), Circle(u + 1, v, 5.4)});
-  };
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      Rgb sum{};
-      double cover = 0, shadow = 0;
-      for (int sy = 0; sy < samples; ++sy) {
-        for (int sx = 0; sx < samples; ++sx) {
-          double px = x + (sx + 0.5) / samples - c, py = y + (sy + 0.5) / samples - c;
-          double u = px * cs + py * sn, v = -px * sn + py * cs;
-          // The light's side in screen space, whatever the heading.
-          double light = std::clamp(-(px + py) / 14.0, -1.0, 1.0);
-          Rgb colour;
-          bool hit = true;
-          double barrel = std::min(Box(u - 7.5, v, 5.5, 1.2, 0.5), Box(u - 12.6, v, 0.9, 1.7, 0.4));
-          double turret = Circle(u + 1, v, 5.0);
-          double hull = Box(u, v, 9.5, 6.2, 2.0);
-          double treads = std::min(Box(u, v - 8.0, 11.0, 2.6, 1.2), Box(u, v + 8.0, 11.0, 2.6, 1.2));
-          if (barrel < 0) {
-            colour = barrel > -0.6 ? Of(palette::kOutline) : Lit(palette::kSteel, light);
-          } else if (turret < 0) {
-            double dome = std::clamp(-(px + py) / 8.0, -1.0, 1.0);
-            colour = turret > -0.8 ? Of(palette::kOutline) : Lit(palette::kArmyOliveLight, dome);
-            if (Circle(u + 3.0, v - 2.0, 1.4) < 0) colour = Lit(palette::kArmyOlive, -0.5);  // hatch
-          } else if (hull < 0) {
-            colour = hull > -0.8 ? Of(palette::kOutline) : Lit(palette::kArmyOlive, light);
-            // Engine deck grille at the back.
-            if (u < -5.5 && u > -8.5 && std::fmod(std::fabs(v) + 0.3, 2.0) < 0.7) {
-              colour = Lit(palette::kArmyOlive, -0.6);
-            }
-          } else if (treads < 0) {
-            double along = u + 11.0 + phase * link;
-            bool gap = std::fmod(along, link) < 1.0;
-            colour = treads > -0.6 ? Of(palette::kOutline)
-                                   : Lit(gap ? palette::kEnemyBlack : palette::kSteel, light * 0.6);
-          } else {
-            hit = false;
-          }
-          if (!hit) {
-            // The shadow falls down and right of the silhouette.
-            double sx2 = px - 1.8, sy2 = py - 2.2;
-            double su = sx2 * cs + sy2 * sn, sv = -sx2 * sn + sy2 * cs;
-            shadow += Inside(silhouette(su, sv), 2.0 * pixel);
-            continue;
-          }
-          sum.r += colour.r;
-          sum.g += colour.g;
-          sum.b += colour.b;
-          cover += 1;
-        }
-      }
-      const double n = samples * samples;
-      if (shadow > 0) p.Over(left + x, top + y, Of(palette::kShadow), 0.45 * shadow / n);
-      if (cover > 0) p.Over(left + x, top + y, {sum.r / cover, sum.g / cover, sum.b / cover}, cover / n);
-    }
-  }
-}
-
-// Four headings (down, right, up, left) of four tread steps and one diagonal
-// each, five frames a row: the order of the tank frame rule.
-std::vector<uint8_t> TankFrames() {
-  const int size = kDemoTankFrameSize;
-  Paint p(size * 5, size * 4, {0, 0, 0}, 0.0);
-  for (int heading = 0; heading < 4; ++heading) {
-    double angle = kPi / 2 - heading * kPi / 2;  // down, right, up, left
-    for (int step = 0; step < 4; ++step) DrawTank(p, step * size, heading * size, angle, step / 4.0);
-    DrawTank(p, 4 * size, heading * size, angle - kPi / 4, 0.0);
-  }
-  return EncodePng(p.w, p.h, PngColour::Rgba, p.Rgba8());
-}
-
 }  // namespace
-
-std::string DemoPlayerTankSpriteConfig() {
-  return std::string(
-             "// the player's tank: down, right, up, left, four tread steps and a diagonal each\r\n"
-             "set = GoodTank\r\n"
-             "  file = ") +
-         kDemoPlayerTankPicture + ", " + std::to_string(kDemoTankFrames) +
-         ", 5\r\n"
-         "  afile = " +
-         kDemoPlayerTankPicture + "\r\nend\r\n";
-}
 
 void AddStartupMembers(std::vector<DemoMember>& members) {
   const std::string images = kDemoImagesFolder;
   members.push_back({images + kDemoLogoPicture, ZipWriter::kStored, TitleLogo});
   members.push_back({images + kDemoPublisherLogoPicture, ZipWriter::kStored, StudioLogo});
-  members.push_back({images + kDemoPlayerTankPicture, ZipWriter::kStored, TankFrames});
 }
