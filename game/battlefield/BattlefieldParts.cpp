@@ -3,6 +3,7 @@
 #include <new>
 
 #include "game/battlefield/EnemyDirector.h"
+#include "game/battlefield/GoodTank.h"
 #include "game/battlefield/ObjectClasses.h"
 #include "game/core/GameParts.h"
 #include "game/core/ObjectFactory.h"
@@ -17,5 +18,6 @@ void DeleteEnemyDirector(EnemyDirector* director) { delete director; }
 void AddBattlefieldParts(GameParts& parts) {
   parts.newEnemyDirector = &NewEnemyDirector;
   parts.deleteEnemyDirector = &DeleteEnemyDirector;
+  parts.startPlayerTank = &StartPlayerTank;
   ObjectFactory::InstallClasses(&NewBattlefieldObject);
 }
