@@ -127,6 +127,7 @@ class GameApp : public EngineApp {
   void DestroyScreens();
 
   GameSettings* Settings() const;
+  const GameParts& Parts() const { return parts_; }
   StandInScreen* GetScreen() const { return screen_; }
   SoundList* GetSoundList() const { return soundList; }
   GameInitStep FailedStep() const { return failedStep_; }

@@ -44,4 +44,9 @@ struct GameParts {
   EnemyDirector* (*newEnemyDirector)(GameApp* app) = nullptr;
   void (*deleteEnemyDirector)(EnemyDirector* director) = nullptr;
   ScreenCreator newScreen[ScreenKindCount] = {};
+  // Front-end widgets over the gameplay screen, made as children of parent.
+  // The text button at its preferred size (rectangle at 0, 0), shown.
+  Widget* (*newMenuButton)(Widget* parent, GameApp* app, int id, const char* text) = nullptr;
+  // The pause column with its resume (1003) and quit (1008) buttons, at 0, 0.
+  Widget* (*newPauseMenu)(Widget* parent, GameApp* app) = nullptr;
 };

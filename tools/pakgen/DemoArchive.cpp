@@ -94,6 +94,7 @@ const std::vector<DemoMember>& DemoMembers() {
     AddMeshMembers(list);
     AddSoundMembers(list);
     AddLanguageMembers(list);
+    AddHudMembers(list);
     return list;
   }();
   return all;

@@ -14,3 +14,4 @@ void AddSpriteMembers(std::vector<DemoMember>& members);    // DemoSprites.cpp
 void AddMeshMembers(std::vector<DemoMember>& members);      // DemoMeshes.cpp
 void AddSoundMembers(std::vector<DemoMember>& members);     // DemoSounds.cpp
 void AddLanguageMembers(std::vector<DemoMember>& members);  // DemoLanguages.cpp
+void AddHudMembers(std::vector<DemoMember>& members);       // DemoHud.cpp
