@@ -13,6 +13,7 @@ enum BonusKind : uint8_t {
   BonusWeapon = 3,
   BonusPulse = 4,
   BonusSpeed = 5,
+  BonusLife = 6,  // never on the ground: the bonus tank gives it when destroyed
 };
 
 class Bonus : public SpriteObject {

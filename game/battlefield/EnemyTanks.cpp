@@ -35,6 +35,11 @@ ComputerTank::ComputerTank(GameApp* application, const TankClass& kind)
   }
 }
 
+void ComputerTank::Update() {
+  Tank::Update();
+  UpdateFrame();
+}
+
 Tank1::Tank1(GameApp* owner) : ComputerTank(owner, kTank1) {}
 Tank2::Tank2(GameApp* owner) : ComputerTank(owner, kTank2) {}
 Tank3::Tank3(GameApp* owner) : ComputerTank(owner, kTank3) {}

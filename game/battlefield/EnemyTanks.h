@@ -23,6 +23,8 @@ class ComputerTank : public Tank {
   // "GoodTankBonus"); the demo data has none yet, so nothing is looked up.
   bool LoadResources() override { return true; }
   int GetTypeId() const override { return kind_.typeId; }
+  // The tank's update, then the frame it shows.
+  void Update() override;
   void UpdateFrame() override { spriteFrame = FrameForHeading() << 16; }
 
   int32_t spriteFrame = 0;  // 16.16

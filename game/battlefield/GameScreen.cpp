@@ -161,7 +161,10 @@ void GameScreen::StartLevel() {
   if (won || lost) {
     if (playerTank && playerTank->Has(FlagDying)) {
       playerTank->SpawnExplosion(2);
-      // The tank's death smoke starts here.
+      // The smoke rises where its death put it.
+      playerTank->smokePoint[0] =
+          playerTank->rect.x + (game->metrics.Entry(Metric::kDyingSmokeOffset) << 16);
+      playerTank->smokePoint[1] = playerTank->rect.y - playerTank->rect.h / 2;
     }
     goalPollCounter = kDecidedPollFrames;
     resultDelay = 0;

@@ -63,6 +63,7 @@ class GameScreen : public GameplayScreen {
   void AddScore(int points) override;
   void ShowScoreText(const String& text, int x, int y) override {}  // floating texts join here
   bool ShowsResultBox() const override { return resultPending != 0; }
+  bool IsMissionWon() const override { return won != 0; }
   bool IsHintShowing() const override { return false; }  // tutorial hints join here
   void ShowHint(int hint, int x, int y) override {}
   int CameraX() const override { return cameraX; }

@@ -24,6 +24,8 @@ class GameplayScreen : public Widget {
   // A rising score text centred at a map point (whole pixels).
   virtual void ShowScoreText(const String& text, int x, int y) = 0;
   virtual bool ShowsResultBox() const = 0;
+  // The level's mission is won; hits on the player then cost no health.
+  virtual bool IsMissionWon() const { return false; }
 
   // Tutorial hints shown over the battlefield.
   virtual bool IsHintShowing() const = 0;

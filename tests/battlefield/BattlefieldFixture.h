@@ -59,7 +59,7 @@ class RecordingScreen : public GameplayScreen {
  public:
   bool Load() override { return true; }
   void StartLevel() override {}
-  void FindPlayerTank(WorldObject*) override {}
+  void FindPlayerTank(WorldObject* except) override { playerSearches.push_back(except); }
   void CreateMenuButton() override {}
   bool IsPauseMenuOpen() const override { return false; }
   void AddScore(int points) override { scores.push_back(points); }
@@ -67,6 +67,7 @@ class RecordingScreen : public GameplayScreen {
     texts.push_back({std::string(text.CStr() ? text.CStr() : ""), x, y});
   }
   bool ShowsResultBox() const override { return false; }
+  bool IsMissionWon() const override { return missionWon; }
   bool IsHintShowing() const override { return false; }
   void ShowHint(int hint, int, int) override { hints.push_back(hint); }
   int CameraX() const override { return 0; }
@@ -79,6 +80,8 @@ class RecordingScreen : public GameplayScreen {
   std::vector<int> scores;
   std::vector<Text> texts;
   std::vector<int> hints;
+  std::vector<WorldObject*> playerSearches;
+  bool missionWon = false;
 };
 
 class BattlefieldTest : public ::testing::Test {

@@ -95,6 +95,7 @@ const std::vector<DemoMember>& DemoMembers() {
     AddSoundMembers(list);
     AddLanguageMembers(list);
     AddHudMembers(list);
+    AddTankMembers(list);
     return list;
   }();
   return all;

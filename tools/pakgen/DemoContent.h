@@ -15,3 +15,4 @@ void AddMeshMembers(std::vector<DemoMember>& members);      // DemoMeshes.cpp
 void AddSoundMembers(std::vector<DemoMember>& members);     // DemoSounds.cpp
 void AddLanguageMembers(std::vector<DemoMember>& members);  // DemoLanguages.cpp
 void AddHudMembers(std::vector<DemoMember>& members);       // DemoHud.cpp
+void AddTankMembers(std::vector<DemoMember>& members);      // DemoTanks.cpp

@@ -9,6 +9,7 @@
 
 #include "tools/pakgen/DemoContent.h"
 #include "tools/pakgen/DemoMeshes.h"
+#include "tools/pakgen/DemoTanks.h"
 #include "tools/pakgen/ImageWriters.h"
 #include "tools/pakgen/ZipWriter.h"
 
@@ -268,7 +269,8 @@ void AddSpriteMembers(std::vector<DemoMember>& members) {
   const uint16_t kStored = ZipWriter::kStored, kDeflated = ZipWriter::kDeflated;
   const std::string dir = "Images\\Sprites\\";
   Add(members, "Settings\\sprites_obj.txt", kDeflated, [] {
-    return Bytes(std::string(kSpriteConfig) + "\r\n" + DemoTextureSetConfig());
+    return Bytes(std::string(kSpriteConfig) + "\r\n" + DemoTextureSetConfig() + "\r\n" +
+                 DemoTankSpriteConfig());
   });
 
   Add(members, dir + "bonus_strip.jpg", kStored, [] { return DiscStrip(4, 4, 32).ColourJpeg(); });
