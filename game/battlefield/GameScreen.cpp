@@ -244,7 +244,7 @@ void GameScreen::Update() {
   if (cameraClampStrength < 100) {
     cameraClampStrength = cameraClampStrength + 10 > 100 ? 100 : cameraClampStrength + 10;
   }
-  // Touch steering runs here in the touch control modes.
+  SteerByTouch();
   GameSettings* settings = game->Settings();
   if (playerTank && UsesAutoFire()) {
     if (!playerTank->fireSwitch) SendToTank(EventSetFire, 1);

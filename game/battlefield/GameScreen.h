@@ -103,6 +103,13 @@ class GameScreen : public GameplayScreen {
   void DrawEnemyArrow();
   void DrawStatusIcons();
   bool UsesAutoFire() const;
+  // The touch control modes 1..4; the level start selects mode 0, so they
+  // only run when a test or a future option turns them on.
+  void SteerByTouch();
+  bool TouchSteer(int x, int y, int kind);
+  bool DragSteer(int x, int y, int kind);
+  bool PadSteer(int x, int y, int kind);
+  bool OnPointerEx(int x, int y, int pointerId, int kind) override;
 
   GoodTank* PlayerTank() const { return playerTank; }
   MessageText* Message() const { return messageText; }
@@ -146,6 +153,12 @@ class GameScreen : public GameplayScreen {
   int32_t cameraClampStrength = 100;
   int32_t firePointerId = -1;
   uint8_t fireButtonHeld = 0;
+  uint8_t fireButtonLatched = 0;
+  int32_t fireButtonRect[4] = {};  // 24.8; empty without a fire button picture
+  uint8_t tiltHeld = 0;
+  double tiltX = 0, tiltY = 0;
+  int32_t padX = 0, padY = 0;
+  int32_t padQuarter = 0;  // 1 left, 2 right, 3 up, 4 down
   // The name the name entry reported, kept as a copy of its own.
   String enteredName;
 
@@ -155,6 +168,9 @@ class GameScreen : public GameplayScreen {
  private:
   void ClearDrawnFlags();
   void SendToTank(uint32_t event, intptr_t arg);
+  // The touch target: the tank's centre on the screen moved far along the
+  // dominant axis of (dx, dy), when that exceeds the dead zone.
+  bool AimTouchTarget(int dx, int dy, int deadZone);
   bool IsFireKey(int key) const;
   void FreeStrips();
 };

@@ -320,7 +320,7 @@ bool GameScreen::PointerToChildren(int px, int py, int kind) {
 
 bool GameScreen::OnPointer(int px, int py, int kind) {
   if (PointerToChildren(px, py, kind)) {
-    touchHeld = 0;
+    tiltHeld = 0;
     return true;
   }
   if (pauseMenu || !game) return false;
@@ -330,7 +330,16 @@ bool GameScreen::OnPointer(int px, int py, int kind) {
     OnCommand(this, CommandClicked, IdMenuButton, 0);
     return true;
   }
-  // The touch control modes steer here; the level start never enables them.
+  // A tutorial hint would take the tap here (and clear touch held).
   if (messageText) messageText->ReleaseHold();
-  return true;
+  switch (mode) {
+    case 1: return TouchSteer(px, py, kind);
+    case 2: return DragSteer(px, py, kind);
+    case 3:
+      if (kind == PointerDown) tiltHeld = 1;
+      if (kind == PointerUp) tiltHeld = 0;
+      return true;
+    case 4: return PadSteer(px, py, kind);
+    default: return true;
+  }
 }
