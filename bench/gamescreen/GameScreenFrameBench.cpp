@@ -1,6 +1,6 @@
 // One frame of the gameplay screen on a busy level: a 2000 x 2000 map of
-// varied ground tiles, four 3D buildings in view, 40 moving sprite-drawn
-// tanks, 120 one-cell obstacles, 30 ground decals and 8 overlays, with the
+// varied ground tiles, four 3D buildings in view, 20 enemy tanks and 20
+// moving sprite-drawn objects, 120 one-cell obstacles, 30 ground decals and 8 overlays, with the
 // HUD, the markers and a running screen shake. The peer is the floor of any
 // frame: one opaque screen-size picture into the back buffer.
 #include <benchmark/benchmark.h>
@@ -113,6 +113,7 @@ struct BusyLevel {
       app.levelObjects.Add(object);
     };
     auto* tank = new GoodTank(&app);
+    tank->LoadResources();
     place(tank, 40, 40);
     int buildings[] = {12, 14, 20, 22};
     for (int i = 0; i < 4; ++i) {
@@ -128,7 +129,15 @@ struct BusyLevel {
       s->rect.h = s->heightInCells * 25 << 16;
     }
     std::mt19937 random(7);
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 20; ++i) {
+      WorldObject* enemy = ObjectFactory(&app).Create(3 + i % 5);
+      if (!enemy || !enemy->LoadResources()) {
+        delete enemy;
+        continue;
+      }
+      place(enemy, 30 + random() % 20, 28 + random() % 26);
+    }
+    for (int i = 0; i < 20; ++i) {
       place(new BusyObject(&app, pictures[0], FlagTank | FlagAlive | FlagEnemy, true),
             30 + random() % 20, 28 + random() % 26);
     }
