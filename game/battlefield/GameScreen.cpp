@@ -398,6 +398,14 @@ void GameScreen::ShowPauseMenu() {
   SetFocus(pauseMenu);
 }
 
+void GameScreen::Resume() {
+  if (pauseMenu) {
+    OnCommand(this, CommandMenuBack, 0, 0);
+  } else {
+    OnCommand(this, CommandClicked, IdMenuButton, 0);
+  }
+}
+
 intptr_t GameScreen::OnCommand(Widget* sender, int code, intptr_t id, intptr_t arg) {
   switch (code) {
     case CommandChosen:

@@ -86,6 +86,8 @@ class GameScreen : public GameplayScreen {
   bool BuildLevelGrid();
   void ShowLevelBanner();
   void ShowPauseMenu();
+  // The application's resume hook: out of the pause menu, else into it.
+  void Resume();
   void CloseOverlays();
   bool SaveResume(int level);
   void TickResultDelay();
