@@ -268,6 +268,10 @@ class System {
   // it concerns, shown in the host's own form. Desktop: one line on standard
   // error.
   virtual void ReportProblem(const std::string& text, const std::string& path) = 0;
+  // A step of the program's own flow, such as the screen it now shows, for
+  // whoever traces the run; nothing unless events are traced
+  // (BRASTLE_TRACE_EVENTS). Desktop: "brastle: note TEXT" on standard error.
+  virtual void TraceNote(const std::string& text) {}
 };
 
 // The back end in use. Install is called once at start-up (or by a test);

@@ -19,6 +19,7 @@
 #include "game/core/GameSettings.h"
 #include "game/core/GroundMap.h"
 #include "game/core/ObjectFactory.h"
+#include "game/frontend/FrontendParts.h"
 #include "host/headless/HeadlessHost.h"
 
 namespace {
@@ -94,6 +95,7 @@ struct BusyLevel {
     host::Install(&host);
     GameParts parts;
     AddBattlefieldParts(parts);
+    AddFrontendParts(parts);
     game = std::make_unique<GameApp>(parts);
     game->LoadOptions();
     ok = game->Initialise(width, height);

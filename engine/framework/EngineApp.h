@@ -135,6 +135,8 @@ class EngineApp : public Widget, public AppServices {
   // --- frame and exit
   // The next frame tick quits.
   void RequestExit(int mode);
+  // A step of the program's flow for whoever traces the run (see the host).
+  void TraceNote(const char* text);
   void StepRotation();
   void SetRotationTarget(int state, bool jump);
   bool IsRotating() const;

@@ -136,3 +136,7 @@ void EngineApp::LookUpSaveFolder(String& out, const String& key, const String& v
   }
   out = saveFolderCache;
 }
+
+void EngineApp::TraceNote(const char* text) {
+  if (host::IsInstalled()) host::Get().TraceNote(text);
+}

@@ -14,6 +14,7 @@
 #include "game/core/GameApp.h"
 #include "game/core/GameSettings.h"
 #include "game/core/GroundMap.h"
+#include "game/core/LevelReader.h"
 #include "game/core/Localization.h"
 #include "game/core/SoundList.h"
 #include "game/core/WorldObject.h"
@@ -132,12 +133,10 @@ bool GameScreen::BuildLevelGrid() {
       object->OnEvent(EventReleaseContent, nullptr, 0);
     }
   }
-  // Only a size the level reader takes: one pixel up to the ground map's 40
-  // tiles. Anything else would make a grid wider than the cell origins, or a
-  // wrapped 16-bit cell.
-  int largest = GroundMap::kMaxTiles * game->metrics.Entry(Metric::kGroundTileSize);
+  // Only a size the level reader takes: anything else would make a grid
+  // wider than the cell origins, or a wrapped 16-bit cell.
   bool sizeAccepted = game->mapWidth >= 1 && game->mapHeight >= 1 &&
-                      game->mapWidth <= largest && game->mapHeight <= largest;
+                      game->mapWidth <= kMaxMapPixels && game->mapHeight <= kMaxMapPixels;
   int32_t columns = 0, rows = 0;
   if (sizeAccepted) game->PixelToCell(game->mapWidth - 1, game->mapHeight - 1, columns, rows);
   if (!sizeAccepted || !game->groundMap || !game->CreateOccupancyGrid(columns + 1, rows + 1)) {
@@ -435,18 +434,19 @@ intptr_t GameScreen::OnCommand(Widget* sender, int code, intptr_t id, intptr_t a
       fireButtonHeld = 0;
       return 1;
     case CommandNameEntered: {
-      // The name and the position are copied at once: the dialog that sent
-      // them goes away while the score table opens.
       const char* name = reinterpret_cast<const char*>(id);
       enteredName = String(name ? name : "");
-      int position = static_cast<int>(arg);
+      enteredPosition = static_cast<int32_t>(arg);
       GameSettings* settings = game ? game->Settings() : nullptr;
       if (settings) {
         if (settings->highScores) settings->highScores->rememberedName = enteredName;
-        settings->SetScoreName(position, enteredName);
+        settings->SetScoreName(enteredPosition, enteredName);
         settings->score = 0;
       }
-      SendCommand(parent, CommandHighScores, position, 0);
+      // The position by value, and for the score table a pointer to the
+      // screen's copy, which lives until this dispatch is over.
+      SendCommand(parent, CommandHighScores, enteredPosition,
+                  reinterpret_cast<intptr_t>(&enteredPosition));
       return 1;
     }
     case CommandPressCancelled:

@@ -9,6 +9,7 @@
 
 #include "engine/base/String.h"
 #include "engine/graphics/ImageStrip.h"
+#include "game/core/GameCommands.h"
 #include "game/core/GameplayScreen.h"
 
 class GameApp;
@@ -17,14 +18,8 @@ class Hud;
 class MessageText;
 class Surface;
 
-// Command codes the gameplay screen sends to the application.
-enum GameScreenCommand : int {
-  CommandCloseDialog = 8,
-  CommandMainMenu = 12,
-  CommandHighScores = 34,
-  CommandNameEntered = 60,
-  CommandLevelDone = 69,
-};
+// The name entry's report: id the entered name, argument the table position.
+constexpr int CommandNameEntered = 60;
 
 // Ids of the pause menu and the on-screen menu button.
 enum GameScreenButton : int {
@@ -161,8 +156,10 @@ class GameScreen : public GameplayScreen {
   double tiltX = 0, tiltY = 0;
   int32_t padX = 0, padY = 0;
   int32_t padQuarter = 0;  // 1 left, 2 right, 3 up, 4 down
-  // The name the name entry reported, kept as a copy of its own.
+  // What the name entry reported, kept as copies of their own: the dialog
+  // that sent them goes away while the score table opens.
   String enteredName;
+  int32_t enteredPosition = -1;
 
  protected:
   GameApp* game;

@@ -17,7 +17,7 @@
 #include "game/core/Localization.h"
 #include "game/core/Renderer3D.h"
 #include "game/core/SoundList.h"
-#include "game/core/StandInScreen.h"
+#include "game/core/GameplayScreen.h"
 #include "game/core/WorldObject.h"
 
 namespace {
@@ -144,7 +144,9 @@ bool GameApp::Initialise(int width, int height) {
   BindRenderer();
   PlayMusic(MusicChoice::kMenu);
   ShowStartupScreen();
-  if (!screen_) return Fail(GameInitScreen, "the first screen could not be made");
+  bool shown = false;
+  for (Widget* screen : screens_) shown |= screen != nullptr;
+  if (!shown) return Fail(GameInitScreen, "the first screen could not be made");
   return true;
 }
 
@@ -179,20 +181,6 @@ bool GameApp::LoadSpriteDefinitions() {
   return ParseSpriteConfig(this, GetProgramFolder() + String("Settings\\sprites_obj.txt"));
 }
 
-void GameApp::ShowStartupScreen() {
-  DestroyScreens();
-  screen_ = new (std::nothrow) StandInScreen(this);
-  if (!screen_ || !backBuffer) return;
-  int width = backBuffer->Width(), height = backBuffer->Height();
-  screen_->SetRect(0, 0, width, height);
-  screen_->PlaceSquare((width - StandInScreen::kSquareSize) / 2,
-                       (height - StandInScreen::kSquareSize) / 2);
-  // Until the start-up screen paces them, every effect loads here.
-  for (int n = 0; n < soundList->CountNames(); ++n) soundList->LoadNext(n);
-}
-
-void GameApp::DestroyScreens() { SafeDestroy(screen_); }
-
 // ---------------------------------------------------------------- engine hooks
 
 void GameApp::Update() {
@@ -206,8 +194,10 @@ void GameApp::Update() {
 }
 
 bool GameApp::OnKey(int key, int down) {
-  // Without a running level the fire key acts as the action key.
-  if (key == KeyFire) {
+  // Outside play (menus, the pause menu, a hint) the fire key acts as the
+  // action key.
+  if (key == KeyFire &&
+      (!gameScreen || gameScreen->IsPauseMenuOpen() || gameScreen->IsHintShowing())) {
     keyState.held[KeyFire] = 0;
     key = KeyAction;
   }

@@ -25,7 +25,6 @@ class RotationTables;
 class SoundList;
 class SpriteSet;
 class SpriteSetManager;
-class StandInScreen;
 class WorldObject;
 
 // The start-up step that failed, for the error line and the tests.
@@ -54,6 +53,9 @@ class GameApp : public EngineApp {
   // --- engine hooks
   void Update() override;
   bool OnKey(int key, int down) override;
+  // The screen state machine: the commands the screens send to the
+  // application (GameCommands.h). Unknown codes answer 0.
+  intptr_t OnCommand(Widget* sender, int code, intptr_t id, intptr_t arg) override;
   bool Initialise(int width, int height) override;
   bool Pause() override;
   int MapKey(int virtualKey) override;
@@ -123,12 +125,43 @@ class GameApp : public EngineApp {
   bool ResumeExists();
   void DeleteResume();
 
+  // --- screens (GameAppScreens.cpp). Each creator first destroys every
+  // screen; a screen kind this program has no class for leads to the nearest
+  // one it has (see the fallback table there).
   void ShowStartupScreen();
+  void ShowMainMenu();
+  void ShowCampaignMap();
+  void ShowGameScreen();
+  // index: the new entry's row, or null for none.
+  void ShowHighScores(const int32_t* index);
+  void ShowHelp(int page);
+  void ShowGameOptions();
+  void ShowTextInfo();
+  void ShowOptionsMenu();
+  void ShowSoundSettings();
+  void ShowControls();
+  void ShowLanguage();
+  void ShowDisplayMode();
+  void ShowLevelSelect();
+  void ShowIntro();
+  // Over another screen (the pause menu): no screen is destroyed.
+  void ShowControlsOver(Widget* over);
+  void ShowTiltCalibration(Widget* over);
+  void ShowTutorial(ScreenKind kind, Widget* over);
+  // The how-to-play screen of the control mode, which sends the command when
+  // closed; without one the command goes out at once.
+  void ShowHowToPlay(int code, intptr_t param, intptr_t data);
+  // Restart or quit, over whatever is shown.
+  void ShowMessageBox();
   void DestroyScreens();
+  // The level flow (GameAppLevelStart.cpp).
+  void StartLevel(int level, bool newGame);
+  void ContinueSavedMission();
 
   GameSettings* Settings() const;
   const GameParts& Parts() const { return parts_; }
-  StandInScreen* GetScreen() const { return screen_; }
+  // The screen of that kind while it is up, else null.
+  Widget* GetScreen(ScreenKind kind) const;
   SoundList* GetSoundList() const { return soundList; }
   GameInitStep FailedStep() const { return failedStep_; }
 
@@ -174,8 +207,27 @@ class GameApp : public EngineApp {
  private:
   bool Fail(GameInitStep step, const char* what, const String& path = String());
 
+  // One creator run: make, load, size; false when the loading step failed.
+  enum class Loading { Create, CreateIgnored, Setup };
+  bool MakeScreen(ScreenKind kind, Loading loading, bool sized);
+  // The kind a request for `kind` shows in this program, or a fallback mark.
+  int ResolveScreen(ScreenKind kind) const;
+  // "screen NAME" for whoever traces the run.
+  void NoteScreen(ScreenKind kind);
+  // Shows what stands in for a missing kind; false when the kind exists.
+  bool FellBack(ScreenKind kind);
+  void ShowResolved(int kind);
+  void ShowPlainDialog(ScreenKind kind);
+  // Requests the exit with mode 1 (abnormal).
+  void FailHard();
+
   GameParts parts_;
-  StandInScreen* screen_ = nullptr;
+  Widget* screens_[ScreenKindCount] = {};
   MusicChoice musicChoice_;
   GameInitStep failedStep_ = GameInitOk;
+
+ protected:
+  // The level and resume reads of the level flow.
+  virtual bool ReadLevelFile(const String& path) { return LoadLevel(path); }
+  virtual bool ReadResumeFile(int32_t& level) { return LoadResume(level); }
 };

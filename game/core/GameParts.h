@@ -7,6 +7,7 @@
 class EnemyDirector;
 class GameApp;
 class Widget;
+class WorldObject;
 
 // One per screen the application can show; at most one is up at a time
 // (the controls dialog over the pause menu aside).
@@ -44,6 +45,9 @@ struct GameParts {
   EnemyDirector* (*newEnemyDirector)(GameApp* app) = nullptr;
   void (*deleteEnemyDirector)(EnemyDirector* director) = nullptr;
   ScreenCreator newScreen[ScreenKindCount] = {};
+  // The player's tank at a level start: a new game resets it, a following
+  // level carries its state over. Null: the tank is left as read.
+  void (*startPlayerTank)(WorldObject* tank, int level, bool newGame) = nullptr;
   // Front-end widgets over the gameplay screen, made as children of parent.
   // The text button at its preferred size (rectangle at 0, 0), shown.
   Widget* (*newMenuButton)(Widget* parent, GameApp* app, int id, const char* text) = nullptr;

@@ -25,6 +25,7 @@ DesktopSystem::DesktopSystem(const HostSettings& settings, std::function<uint32_
       osMinor_(settings.osMinor),
       oemInfo_(Utf16FromUtf8(settings.oemInfo)),
       saveDir_(settings.saveDir) {
+  traceNotes_ = settings.traceEvents;
   for (const auto& parameter : settings.keyClick) keyClick_.Set(parameter.first, parameter.second);
   std::string saveFolder = SaveDirHostFolder(saveDir_);
   if (!saveFolder.empty()) {
@@ -99,6 +100,10 @@ std::string DesktopSystem::ProblemLine(const std::string& text, const std::strin
   std::string line = "brastle: ";
   if (!path.empty()) line += files_.Mounts().HostPath(path) + ": ";
   return line + Utf8FromCp1252(text);
+}
+
+void DesktopSystem::TraceNote(const std::string& text) {
+  if (traceNotes_) std::fprintf(stderr, "brastle: note %s\n", text.c_str());
 }
 
 void DesktopSystem::ReportProblem(const std::string& text, const std::string& path) {

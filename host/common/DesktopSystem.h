@@ -53,6 +53,7 @@ class DesktopSystem : public System {
   int LastError() override;
   std::string GetProgramPath() override;
   void ReportProblem(const std::string& text, const std::string& path) override;
+  void TraceNote(const std::string& text) override;
 
  protected:
   // The program's host path, and the engine path that stands for it.
@@ -70,6 +71,7 @@ class DesktopSystem : public System {
   std::u16string saveDirValue_;     // the registry's answer: engine form
   std::string programPath_;         // host form
   std::string programEnginePath_;   // what GetProgramPath answers
+  bool traceNotes_ = false;
 };
 
 // The program's host path: the executable, or the executable's name inside

@@ -12,7 +12,6 @@
 #include "game/core/GameApp.h"
 #include "game/core/GameSettings.h"
 #include "game/core/Localization.h"
-#include "game/core/StandInScreen.h"
 #include "game/core/WorldObject.h"
 #include "host/keys.h"
 #include "tests/app/AppFixture.h"
@@ -101,12 +100,13 @@ TEST_F(GameAppTest, MapsTheFirstTenKeyEntriesAndExtraFireKeys) {
 
 TEST_F(GameAppTest, WithoutALevelFireActsAsAction) {
   auto game = StartGame(240, 320);
-  StandInScreen* screen = game->GetScreen();
-  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(game->gameScreen, nullptr);
+  auto* screen = new RecordingWidget(game.get());
   game->OnKey(KeyFire, 1);
   EXPECT_EQ(game->keyState.held[KeyFire], 0);
   EXPECT_NE(game->keyState.held[KeyAction], 0);
-  EXPECT_GE(screen->LastExplosionSlot(), 0);
+  EXPECT_EQ(screen->keys, (std::vector<std::pair<int, int>>{{KeyAction, 1}}));
+  delete screen;
 }
 
 TEST_F(GameAppTest, NoScreenTakesCharactersWithoutALevel) {
@@ -175,7 +175,7 @@ TEST_F(GameAppTest, EverySizeStartsWithEveryResource) {
     EXPECT_NE(game->language, nullptr);
     EXPECT_NE(game->GetSpriteSetManager(), nullptr);
     EXPECT_NE(game->GetSoundList(), nullptr);
-    EXPECT_NE(game->GetScreen(), nullptr);
+    EXPECT_NE(game->GetScreen(ScreenStartup), nullptr);
     EXPECT_EQ(game->inverseCellSize, 2621);
     EXPECT_EQ(game->cellOrigins[79], 79 * 25);
     EXPECT_GT(game->language->GetStringCount(), 0);

@@ -117,6 +117,9 @@ class BattlefieldTest : public ::testing::Test {
     game_ = MakeGameApp();
     EXPECT_TRUE(game_->LoadOptions());
     EXPECT_TRUE(game_->Initialise(240, 320));
+    // The start-up screen holds sets of its own (the player's tank among
+    // them); a level never runs beside it.
+    game_->DestroyScreens();
     ObjectFactory::InstallClasses(&NewBattlefieldObject);
     return *game_;
   }

@@ -18,6 +18,7 @@
 #include "game/core/GameApp.h"
 #include "game/core/GameSettings.h"
 #include "game/core/ObjectFactory.h"
+#include "game/frontend/FrontendParts.h"
 #include "host/headless/HeadlessHost.h"
 #include "tests/support/GameAppSupport.h"
 #include "tests/support/TestFolder.h"
@@ -30,12 +31,15 @@ class RecordingParent : public Widget {
  public:
   using Widget::Widget;
   intptr_t OnCommand(Widget*, int code, intptr_t id, intptr_t arg) override {
-    commands.push_back({code, id, arg});
+    // The score table reads its entry through the pointer while it opens.
+    int32_t pointed = code == CommandHighScores && arg ? *reinterpret_cast<const int32_t*>(arg) : -1;
+    commands.push_back({code, id, arg, pointed});
     return 1;
   }
   struct Command {
     int code;
     intptr_t id, arg;
+    int32_t pointed;
   };
   std::vector<Command> commands;
 };
@@ -114,11 +118,12 @@ class GameScreenTest : public ::testing::Test {
     }
     GameParts parts;
     AddBattlefieldParts(parts);
+    AddFrontendParts(parts);
     parts.newMenuButton = &NewFakeMenuButton;
     parts.newPauseMenu = &NewFakePauseMenu;
     game_ = std::make_unique<GameApp>(parts);
     ASSERT_TRUE(game_->LoadOptions());
-    ASSERT_TRUE(game_->Initialise(width, height));
+    ASSERT_TRUE(game_->Initialise(width, height)) << game_->FailedStep() << " " << (game_->initFailureText.CStr() ? game_->initFailureText.CStr() : "") << " " << (game_->initFailurePath.CStr() ? game_->initFailurePath.CStr() : "");
     ObjectFactory::InstallClasses(&NewBattlefieldObject);
     parent_ = std::make_unique<RecordingParent>(nullptr, game_.get());
   }

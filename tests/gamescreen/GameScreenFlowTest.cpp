@@ -294,6 +294,7 @@ TEST_F(GameScreenTest, NameEntryTravelsByValue) {
   ASSERT_EQ(parent_->commands.size(), 1u);
   EXPECT_EQ(parent_->commands[0].code, CommandHighScores);
   EXPECT_EQ(parent_->commands[0].id, 2);
+  EXPECT_EQ(parent_->commands[0].pointed, 2);
   EXPECT_STREQ(Settings().highScores->rememberedName.CStr(), "Ada");
   EXPECT_STREQ(Settings().highScores->names[2].CStr(), "Ada");
   EXPECT_STREQ(screen.enteredName.CStr(), "Ada");

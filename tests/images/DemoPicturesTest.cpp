@@ -32,7 +32,7 @@ TEST_F(DemoPicturesTest, EachKindOfPictureLoads) {
     int width, height;
     bool alpha;
   } cases[] = {
-      {kDemoLogoPicture, 120, 60, false},      {kDemoBaseIconPicture, 32, 32, true},
+      {kDemoLogoPicture, 192, 64, false},      {kDemoBaseIconPicture, 32, 32, true},
       {kDemoMapPointPicture, 24, 24, true},    {kDemoMapStagePicture, 16, 16, true},
       {kDemoOuterBackground, 240, 320, false},
   };

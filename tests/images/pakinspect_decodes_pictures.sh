@@ -26,7 +26,7 @@ expect_png "$WORK/icon_a.png" 32 32 0
 
 # JPEG without alpha: no alpha file appears.
 "$PAKINSPECT" "$ARCHIVE" -p 'Images/img_final/_pak_vendrake.jpg' -o "$WORK/logo.png"
-expect_png "$WORK/logo.png" 120 60 2
+expect_png "$WORK/logo.png" 192 64 2
 [ ! -e "$WORK/logo_a.png" ] || { echo "logo_a.png written for a picture without alpha" >&2; exit 1; }
 
 # A palette PNG with transparency, and a plain PNG file.

@@ -1,7 +1,7 @@
 # Runs one scenario script at one screen size with a fresh save folder and
 # checks the exit code, the pictures it takes against the stored ones, and the
-# events the program took (with their times) where the script has a
-# NAME.events file beside it.
+# events the program took (with their times) and the screens it showed where
+# the script has a NAME.events file beside it.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/save)
 set(ENV{BRASTLE_PROGRAM_DIR} ${PROGRAM_DIR})
@@ -9,7 +9,11 @@ set(ENV{BRASTLE_SAVE_DIR} ${WORK}/save)
 set(ENV{BRASTLE_SCREEN} ${SIZE})
 get_filename_component(folder ${SCRIPT} DIRECTORY)
 get_filename_component(name ${SCRIPT} NAME_WE)
-set(events_file ${folder}/${name}.events)
+# NAME.SIZE.events where timings differ by screen size, else NAME.events.
+set(events_file ${folder}/${name}.${SIZE}.events)
+if(NOT EXISTS ${events_file})
+  set(events_file ${folder}/${name}.events)
+endif()
 if(EXISTS ${events_file})
   set(ENV{BRASTLE_TRACE_EVENTS} 1)
 endif()
@@ -22,7 +26,7 @@ if(NOT EXISTS ${WORK}/save/global.opt AND EXPECTED EQUAL 0)
   message(FATAL_ERROR "the options file was not written at exit")
 endif()
 if(EXISTS ${events_file})
-  string(REGEX MATCHALL "brastle: [0-9]+ [^\n]*\n" taken "${errors}")
+  string(REGEX MATCHALL "brastle: (note|[0-9]+) [^\n]*\n" taken "${errors}")
   string(JOIN "" taken ${taken})
   file(READ ${events_file} expected_events)
   if(NOT taken STREQUAL expected_events)

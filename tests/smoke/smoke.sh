@@ -1,7 +1,8 @@
 #!/bin/sh
 # smoke.sh BRASTLE [PAKGEN]: run inside an X server (xvfb-run). Starts the
 # program, checks that it stays up, that a second start ends with 0 while the
-# first runs, and that Escape ends the first with 0.
+# first runs, that it gets past the start-up screen to the main menu, and
+# that Escape (Back) on the menu ends it with 0.
 set -u
 brastle=$1
 pakgen=${2:-}
@@ -36,6 +37,8 @@ export BRASTLE_HOST=sdl
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 [ -n "${SDL_AUDIODRIVER:-}" ] || export SDL_AUDIODRIVER=dummy
+# The screens it shows are noted on standard error.
+export BRASTLE_TRACE_EVENTS=1
 
 "$brastle" >"$work/first.log" 2>&1 &
 pid=$!
@@ -53,6 +56,14 @@ until grep -q "second start raised" "$work/first.log" || [ $i -ge 30 ]; do
   i=$((i + 1))
 done
 grep -q "second start raised" "$work/first.log" || fail "the first window was not asked to raise"
+
+# The start-up screen loads the object types and sounds, then hands over.
+i=0
+until grep -q "note screen main-menu" "$work/first.log" || [ $i -ge 300 ]; do
+  sleep 0.1
+  i=$((i + 1))
+done
+grep -q "note screen main-menu" "$work/first.log" || fail "the main menu did not come up"
 
 window=$(xdotool search --pid "$pid" 2>/dev/null | tail -1)
 [ -n "$window" ] || window=$(xdotool search --name '^Brastle$' 2>/dev/null | tail -1)

@@ -96,6 +96,10 @@ const std::vector<DemoMember>& DemoMembers() {
     AddLanguageMembers(list);
     AddHudMembers(list);
     AddTankMembers(list);
+    AddMenuMembers(list);
+    AddStartupMembers(list);
+    AddLevelMembers(list);
+    AddReliefMembers(list);
     return list;
   }();
   return all;

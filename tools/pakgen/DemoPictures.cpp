@@ -45,8 +45,6 @@ std::vector<uint8_t> Landscape(int w, int h, int seed) {
   return rgb;
 }
 
-std::vector<uint8_t> Logo() { return EncodeJpeg(120, 60, 3, Landscape(120, 60, 3), 88); }
-
 std::vector<uint8_t> OuterBackground() {
   return EncodeJpeg(240, 320, 3, Landscape(240, 320, 11), 85);
 }
@@ -143,7 +141,6 @@ std::string AlphaMember(const char* picture) {
 }  // namespace
 
 void AddPictureMembers(std::vector<DemoMember>& members) {
-  members.push_back({Member(kDemoLogoPicture), ZipWriter::kStored, Logo});
   members.push_back({Member(kDemoOuterBackground), ZipWriter::kStored, OuterBackground});
   members.push_back({Member(kDemoBaseIconPicture), ZipWriter::kStored, BaseIcon});
   members.push_back({AlphaMember(kDemoBaseIconPicture), ZipWriter::kStored, BaseIconAlpha});

@@ -3,7 +3,7 @@
 #pragma once
 
 // Picture names relative to the images folder, as LoadImage takes them.
-extern const char kDemoLogoPicture[];      // JPEG, no alpha file
+extern const char kDemoLogoPicture[];      // JPEG, no alpha file (DemoStartup.cpp)
 extern const char kDemoBaseIconPicture[];  // JPEG with its "_a.jpg" alpha plane
 extern const char kDemoMapPointPicture[];  // PNG with an alpha channel
 extern const char kDemoMapStagePicture[];  // palette PNG with a transparency chunk

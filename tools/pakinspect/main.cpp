@@ -4,6 +4,9 @@
 // pakinspect ARCHIVE -p NAME -o OUT   decodes picture NAME by the loaders' naming rule
 // pakinspect -p FILE -o OUT           decodes a plain JPEG or PNG file
 //   (both write OUT as an RGB PNG, and its alpha plane as OUT_a.png, grey)
+// pakinspect level SOURCE PATH        prints level or resume file PATH of an
+//                                     archive or a folder SOURCE
+// pakinspect level FILE               prints a plain level or resume file
 //
 // The archive is read by the engine's own PakArchive, so what this shows is
 // what the game sees. A failure names the PakResult and its meaning and
@@ -14,9 +17,12 @@
 #include <string>
 
 #include "engine/io/PakArchive.h"
+#include "game/battlefield/ObjectClasses.h"
+#include "game/core/ObjectFactory.h"
 #include "tools/pakinspect/ArchiveCommands.h"
 #include "host/common/EnginePath.h"
 #include "host/headless/HeadlessHost.h"
+#include "tools/pakinspect/LevelCommand.h"
 #include "tools/pakinspect/PictureCommand.h"
 
 namespace {
@@ -30,13 +36,26 @@ int Usage() {
       "       pakinspect ARCHIVE -x NAME [-o OUT]\n"
       "       pakinspect ARCHIVE -a DIR\n"
       "       pakinspect ARCHIVE -p NAME -o OUT.png\n"
-      "       pakinspect -p FILE -o OUT.png\n",
+      "       pakinspect -p FILE -o OUT.png\n"
+      "       pakinspect level ARCHIVE-OR-FOLDER PATH\n"
+      "       pakinspect level FILE\n",
       stderr);
   return kExitUsage;
 }
 
+int RunLevel(int argc, char** argv) {
+  if (argc != 3 && argc != 4) return Usage();
+  host::HeadlessHost system;
+  host::Install(&system);
+  ObjectFactory::InstallClasses(NewBattlefieldObject);
+  const int status = InspectLevelCommand(argv[2], argc == 4 ? argv[3] : nullptr);
+  host::Install(nullptr);
+  return status;
+}
+
 int Run(int argc, char** argv) {
   if (argc < 2) return Usage();
+  if (std::strcmp(argv[1], "level") == 0) return RunLevel(argc, argv);
   // Without an archive only the picture command makes sense.
   const char* archivePath = argv[1][0] == '-' ? nullptr : argv[1];
   const char* extractName = nullptr;

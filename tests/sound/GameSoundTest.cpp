@@ -1,5 +1,5 @@
-// The stand-in application is heard: the menu music starts with it, a tap
-// fires a shot and the action key an explosion.
+// The game is heard: the menu music starts with it, and the effects that the
+// start-up screen loads play through the sound list's slots.
 #include <memory>
 
 #include "engine/sound/MusicPlayer.h"
@@ -7,15 +7,13 @@
 #include "engine/sound/SoundManager.h"
 #include "game/core/GameApp.h"
 #include "game/core/SoundList.h"
-#include "game/core/StandInScreen.h"
+#include "game/frontend/StartupScreen.h"
 #include "tests/sound/SoundFixture.h"
-#include "tools/oggmake/EffectTable.h"
-#include "tools/pakgen/DemoSounds.h"
 #include "tests/support/GameAppSupport.h"
 
 namespace {
 
-class StandInSoundTest : public SoundTest {
+class GameSoundTest : public SoundTest {
  protected:
   std::unique_ptr<GameApp> StartGame() {
     EXPECT_TRUE(CopyDemoArchive(dir_));
@@ -24,11 +22,22 @@ class StandInSoundTest : public SoundTest {
     EXPECT_TRUE(game->Initialise(240, 320));
     return game;
   }
+
+  // Frames until the start-up screen has loaded everything.
+  static void RunStartUp(GameApp& game) {
+    auto* startup = dynamic_cast<StartupScreen*>(game.GetScreen(ScreenStartup));
+    ASSERT_NE(startup, nullptr);
+    for (int frame = 0; frame < 2000 && startup->ItemsDone() < startup->ItemCount(); ++frame) {
+      game.Update();
+    }
+    EXPECT_EQ(startup->ItemsDone(), startup->ItemCount());
+    EXPECT_EQ(game.exitMode, ExitNormal);
+  }
 };
 
 }  // namespace
 
-TEST_F(StandInSoundTest, TheMenuMusicPlaysFromTheArchive) {
+TEST_F(GameSoundTest, TheMenuMusicPlaysFromTheArchive) {
   std::unique_ptr<GameApp> game = StartGame();
   SoundManager* sound = game->soundManager;
   ASSERT_NE(sound, nullptr);
@@ -36,45 +45,33 @@ TEST_F(StandInSoundTest, TheMenuMusicPlaysFromTheArchive) {
   EXPECT_EQ(sound->GetMusicName(), game->GetSoundsFolder() + String("menu.s3m"));
   EXPECT_TRUE(sound->GetMusicPlayer()->IsPlaying());
   EXPECT_GT(PeakOf(Capture(400)), 500);
+  RunStartUp(*game);
   for (int slot : {0, 10, 20, 25, 30, 31, 40, 42}) {
     EXPECT_NE(game->GetSoundList()->GetSoundId(slot), -1) << slot;
   }
 }
 
-TEST_F(StandInSoundTest, ATapAndTheActionKeyPlayEffects) {
+TEST_F(GameSoundTest, TheLoadedShotAndExplosionArePlayed) {
   std::unique_ptr<GameApp> game = StartGame();
   SoundManager* sound = game->soundManager;
   ASSERT_NE(sound, nullptr);
+  RunStartUp(*game);
   sound->EnableMusic(false);
   EXPECT_EQ(PeakOf(Capture(200)), 0);
-  StandInScreen* screen = game->GetScreen();
-  ASSERT_NE(screen, nullptr);
-
-  screen->OnPointer(100, 100, PointerDown);
-  EXPECT_EQ(screen->LastShotSlot(), 30);
-  EXPECT_EQ(sound->GetDevice()->PlayingCount(), 1);
-  EXPECT_GT(PeakOf(Capture(100)), 1000);
-  screen->OnPointer(100, 100, PointerDown);
-  EXPECT_EQ(screen->LastShotSlot(), 31);
-
-  sound->StopAll();
-  EXPECT_TRUE(screen->OnKey(KeyAction, 1));
-  EXPECT_EQ(screen->LastExplosionSlot(), 20);
-  EXPECT_EQ(sound->GetDevice()->PlayingCount(), 1);
-  EXPECT_GT(PeakOf(Capture(100)), 1000);
-  for (int expected : {21, 22, 23, 20}) {
-    screen->OnKey(KeyFire, 1);
-    EXPECT_EQ(screen->LastExplosionSlot(), expected);
+  for (int slot : {30, 20}) {
+    sound->StopAll();
+    sound->PlayEffect(game->GetSoundList()->GetSoundId(slot), false);
+    EXPECT_EQ(sound->GetDevice()->PlayingCount(), 1) << slot;
+    EXPECT_GT(PeakOf(Capture(100)), 1000) << slot;
   }
 }
 
-TEST_F(StandInSoundTest, TheGameRunsSilentWithoutAnAudioDevice) {
+TEST_F(GameSoundTest, TheGameStartsSilentWithoutAnAudioDevice) {
   host_->SetWaveOutDeviceCount(0);
   std::unique_ptr<GameApp> game = StartGame();
   EXPECT_EQ(game->soundManager, nullptr);
   EXPECT_FALSE(game->PlayMusic(0));
-  ASSERT_NE(game->GetScreen(), nullptr);
-  game->GetScreen()->OnPointer(10, 10, PointerDown);
-  game->GetScreen()->OnKey(KeyAction, 1);
+  RunStartUp(*game);
+  EXPECT_EQ(game->GetSoundList()->GetSoundId(30), -1);
   EXPECT_EQ(host_->OpenWaveOuts(), 0);
 }
