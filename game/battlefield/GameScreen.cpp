@@ -162,7 +162,7 @@ void GameScreen::StartLevel() {
       playerTank->SpawnExplosion(2);
       // The smoke rises where its death put it.
       playerTank->smokePoint[0] =
-          playerTank->rect.x + (game->metrics.Entry(Metric::kDyingSmokeOffset) << 16);
+          playerTank->rect.x + game->metrics.Entry(Metric::kDyingSmokeOffset) * 65536;
       playerTank->smokePoint[1] = playerTank->rect.y - playerTank->rect.h / 2;
     }
     goalPollCounter = kDecidedPollFrames;

@@ -44,15 +44,15 @@ void GameScreen::SteerByTouch() {
   if (mode < 1 || mode > 4 || !playerTank) return;
   int32_t cx = playerTank->rect.x + playerTank->rect.w / 2;
   int32_t cy = playerTank->rect.y + playerTank->rect.h / 2;
-  int32_t dx = ((touchTargetX + cameraX) << 16) - cx;
-  int32_t dy = ((touchTargetY + cameraY) << 16) - cy;
+  int32_t dx = (touchTargetX + cameraX) * 65536 - cx;
+  int32_t dy = (touchTargetY + cameraY) * 65536 - cy;
   int32_t order[2] = {0, 0};
   if (std::abs(dx) >= std::abs(dy)) {
     order[0] = dx;
   } else {
     order[1] = dy;
   }
-  int32_t cell = game->metrics.Entry(Metric::kCellSize) << 16;
+  int32_t cell = game->metrics.Entry(Metric::kCellSize) * 65536;
   bool far = std::abs(order[0]) >= cell || std::abs(order[1]) >= cell;
   if (touchHeld && far) {
     aimStep = kAimStep;
@@ -125,8 +125,9 @@ bool GameScreen::OnPointerEx(int px, int py, int pointerId, int kind) {
   GameSettings* settings = game ? game->Settings() : nullptr;
   if (!settings || settings->fireButtonMode < 1 || settings->fireButtonMode > 2) return false;
   const int32_t* r = fireButtonRect;
-  bool inside = r[2] > 0 && r[3] > 0 && (px << 8) >= r[0] && (px << 8) < r[0] + r[2] &&
-                (py << 8) >= r[1] && (py << 8) < r[1] + r[3];
+  int32_t x8 = px * 256, y8 = py * 256;
+  bool inside = r[2] > 0 && r[3] > 0 && x8 >= r[0] && x8 < r[0] + r[2] && y8 >= r[1] &&
+                y8 < r[1] + r[3];
   if (kind == PointerDown && inside) {
     firePointerId = pointerId;
     if (settings->fireButtonMode == 1) {

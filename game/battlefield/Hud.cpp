@@ -190,8 +190,9 @@ void Hud::Draw(Surface* surface) {
     if (scale == kUnit || !app_->rotationTables) {
       DrawPlain(heart, surface, hx, hy);
     } else {
-      app_->rotationTables->DrawRotated(heart, surface, (hx << 8) + (heart->Width() << 7),
-                                        (hy << 8) + (heart->Height() << 7), 0, scale);
+      // The centre in 24.8.
+      app_->rotationTables->DrawRotated(heart, surface, hx * 256 + heart->Width() * 128,
+                                        hy * 256 + heart->Height() * 128, 0, scale);
     }
   }
   if (barLength > 0) {

@@ -108,6 +108,7 @@ class GameScreenTest : public ::testing::Test {
 
   void StartAt(int width, int height) {
     screen_.reset();
+    parent_.reset();  // it knows the application
     game_.reset();
     if (!host_) {
       ASSERT_FALSE(dir_.empty());
@@ -156,8 +157,8 @@ class GameScreenTest : public ::testing::Test {
 
   // Centres an object on a pixel, keeping its size; the cell follows.
   void PlaceCentre(WorldObject& object, int x, int y) {
-    object.rect.x = (x << 16) - object.rect.w / 2;
-    object.rect.y = (y << 16) - object.rect.h / 2;
+    object.rect.x = x * 65536 - object.rect.w / 2;
+    object.rect.y = y * 65536 - object.rect.h / 2;
     Game().PixelToCell(x, y, object.column, object.row);
   }
 

@@ -80,7 +80,7 @@ class DrawWorldTest : public GameScreenTest {
     object->row = row;
     object->widthInCells = wide;
     object->heightInCells = high;
-    object->rect = {column * 25 << 16, row * 25 << 16, wide * 25 << 16, high * 25 << 16};
+    object->rect = {column * 25 * 65536, row * 25 * 65536, wide * 25 * 65536, high * 25 * 65536};
     Game().levelObjects.Add(object);
     return object;
   }
