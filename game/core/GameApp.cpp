@@ -12,6 +12,7 @@
 #include "engine/graphics/SpriteSetManager.h"
 #include "engine/graphics/Surface.h"
 #include "game/core/GameSettings.h"
+#include "game/core/GameplayScreen.h"
 #include "game/core/GroundMap.h"
 #include "game/core/Localization.h"
 #include "game/core/Renderer3D.h"
@@ -341,6 +342,7 @@ void GameApp::OnEnemyDestroyed() {
 void GameApp::UpdateEnemyArrow(int remaining) {
   if (remaining < 0) remaining = EnemiesLeft();
   if (remaining > kArrowMaxRemaining) return;
+  if (gameScreen) gameScreen->AimEnemyArrow();
 }
 
 void GameApp::BindRenderer() {

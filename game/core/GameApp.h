@@ -159,6 +159,7 @@ class GameApp : public EngineApp {
   void ContinueSavedMission();
 
   GameSettings* Settings() const;
+  const GameParts& Parts() const { return parts_; }
   // The screen of that kind while it is up, else null.
   Widget* GetScreen(ScreenKind kind) const;
   SoundList* GetSoundList() const { return soundList; }

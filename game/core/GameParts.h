@@ -48,4 +48,9 @@ struct GameParts {
   // The player's tank at a level start: a new game resets it, a following
   // level carries its state over. Null: the tank is left as read.
   void (*startPlayerTank)(WorldObject* tank, int level, bool newGame) = nullptr;
+  // Front-end widgets over the gameplay screen, made as children of parent.
+  // The text button at its preferred size (rectangle at 0, 0), shown.
+  Widget* (*newMenuButton)(Widget* parent, GameApp* app, int id, const char* text) = nullptr;
+  // The pause column with its resume (1003) and quit (1008) buttons, at 0, 0.
+  Widget* (*newPauseMenu)(Widget* parent, GameApp* app) = nullptr;
 };

@@ -32,4 +32,6 @@ class GameplayScreen : public Widget {
   virtual void ShowHint(int hint, int x, int y) = 0;
   virtual int CameraX() const = 0;
   virtual int CameraY() const = 0;
+  // The enemy arrow aims again at the nearest enemy out of sight.
+  virtual void AimEnemyArrow() {}
 };

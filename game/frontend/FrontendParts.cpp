@@ -5,6 +5,7 @@
 #include "game/core/GameApp.h"
 #include "game/core/GameParts.h"
 #include "game/frontend/Button.h"
+#include "game/frontend/ButtonColumn.h"
 #include "game/frontend/FrontendSupport.h"
 #include "game/frontend/InfoBox.h"
 #include "game/frontend/LevelLoadingScreen.h"
@@ -30,6 +31,35 @@ Widget* NewRestartNotice(GameApp* app) {
   return box;
 }
 
+// The gameplay screen's menu button: a text button at its preferred size,
+// shown at once, with the grown hit area of a finger control.
+Widget* NewMenuButton(Widget* parent, GameApp*, int id, const char* text) {
+  Button* button = CreateButton(id, parent, nullptr, nullptr, text, AlignCentre, 0);
+  if (!button) return nullptr;
+  button->growHit = true;
+  button->SetFadeState(FadeShown);
+  button->SetRect(0, 0, button->GetPreferredWidth(), button->GetPreferredHeight());
+  if (!parent->AddChild(button)) {
+    delete button;
+    return nullptr;
+  }
+  return button;
+}
+
+constexpr int kPauseResume = 1003, kPauseResumeText = 13;
+constexpr int kPauseQuit = 1008, kPauseQuitText = 40;
+
+Widget* NewPauseMenu(Widget* parent, GameApp*) {
+  auto* column = new (std::nothrow) ButtonColumn(parent);
+  if (!column) return nullptr;
+  if (!column->AddButton(kPauseResume, LocalText(parent, kPauseResumeText).CStr(), false) ||
+      !column->AddButton(kPauseQuit, LocalText(parent, kPauseQuitText).CStr(), false)) {
+    delete column;
+    return nullptr;
+  }
+  return column;
+}
+
 template <class Screen>
 Widget* NewScreen(GameApp* app) {
   return new (std::nothrow) Screen(app);
@@ -42,4 +72,6 @@ void AddFrontendParts(GameParts& parts) {
   parts.newScreen[ScreenMessageBox] = NewRestartNotice;
   parts.newScreen[ScreenStartup] = &NewScreen<StartupScreen>;
   parts.newScreen[ScreenLevelLoading] = &NewScreen<LevelLoadingScreen>;
+  parts.newMenuButton = &NewMenuButton;
+  parts.newPauseMenu = &NewPauseMenu;
 }

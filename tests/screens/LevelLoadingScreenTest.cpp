@@ -38,7 +38,10 @@ class LevelLoadingTest : public ScreenTest {
     ExtraMembers tiles;
     for (int tile : kTiles) tiles.emplace_back(TileMember(tile), TilePicture(tile));
     WriteArchive({}, tiles);
-    game_ = StartGame<RecordingGame>(240, 320);
+    // The loading screen alone: no level starts on its report.
+    GameParts parts = ProgramParts();
+    parts.newScreen[ScreenGame] = nullptr;
+    game_ = StartGame<RecordingGame>(240, 320, parts);
     map_ = game_->groundMap;
     ASSERT_NE(map_, nullptr);
     game_->codes.clear();

@@ -94,11 +94,12 @@ const std::vector<DemoMember>& DemoMembers() {
     AddMeshMembers(list);
     AddSoundMembers(list);
     AddLanguageMembers(list);
+    AddHudMembers(list);
+    AddTankMembers(list);
     AddMenuMembers(list);
     AddStartupMembers(list);
     AddLevelMembers(list);
     AddReliefMembers(list);
-    AddTankMembers(list);
     return list;
   }();
   return all;

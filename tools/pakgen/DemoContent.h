@@ -14,8 +14,9 @@ void AddSpriteMembers(std::vector<DemoMember>& members);    // DemoSprites.cpp
 void AddMeshMembers(std::vector<DemoMember>& members);      // DemoMeshes.cpp
 void AddSoundMembers(std::vector<DemoMember>& members);     // DemoSounds.cpp
 void AddLanguageMembers(std::vector<DemoMember>& members);  // DemoLanguages.cpp
+void AddHudMembers(std::vector<DemoMember>& members);       // DemoHud.cpp
+void AddTankMembers(std::vector<DemoMember>& members);      // DemoTanks.cpp
 void AddMenuMembers(std::vector<DemoMember>& members);      // DemoMenus.cpp
 void AddStartupMembers(std::vector<DemoMember>& members);   // DemoStartup.cpp
 void AddLevelMembers(std::vector<DemoMember>& members);     // DemoLevels.cpp
 void AddReliefMembers(std::vector<DemoMember>& members);    // DemoReliefTiles.cpp
-void AddTankMembers(std::vector<DemoMember>& members);      // DemoTanks.cpp
