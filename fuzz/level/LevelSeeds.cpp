@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -145,8 +147,8 @@ bool HoldTank(GameApp& app, TankCreator& pad) {
   return true;
 }
 
-// Buildings hit and a bonus taken: the counters and states move off their
-// level-file values.
+// A building hit and a bonus part way through its time: the counters and
+// states move off their level-file values.
 void PlayPartWay(GameApp& app) {
   auto* building = dynamic_cast<Building*>(
       FirstObject(app, [](WorldObject* o) { return dynamic_cast<Building*>(o) != nullptr; }));
@@ -161,13 +163,28 @@ void PlayPartWay(GameApp& app) {
   app.levelScore = 150;
 }
 
+std::vector<uint8_t> FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // The game saves into its program folder, which is the corpus folder here;
-// the file it wrote becomes the seed.
+// the file it wrote becomes the seed once the resume reader takes it (there
+// are no resources to load: LoadResume would refuse the buildings). Reading
+// it replaces the level's objects with their copies.
 bool SaveResumeSeed(GameApp& app, const std::string& folder, int level, const std::string& name) {
+  const std::filesystem::path saved = std::filesystem::path(folder) / kResumeName;
   if (!app.SaveResume(level)) return false;
+  std::vector<uint8_t> bytes = FileBytes(saved);
+  MemoryFile file;
+  int32_t readLevel = 0;
+  if (!levelfuzz::Fill(file, bytes.data(), bytes.size()) ||
+      ReadResume(app, file, readLevel) != LevelError::None || readLevel != level) {
+    std::fprintf(stderr, "%s: the saved resume does not read back\n", name.c_str());
+    return false;
+  }
   std::error_code error;
-  std::filesystem::rename(std::filesystem::path(folder) / kResumeName, std::filesystem::path(folder) / name,
-                          error);
+  std::filesystem::rename(saved, std::filesystem::path(folder) / name, error);
   return !error;
 }
 
@@ -189,7 +206,8 @@ bool WriteCampaignSeeds(GameApp& app, const std::string& folder, bool resume) {
     auto* pad = static_cast<TankCreator*>(
         FirstObject(app, [](WorldObject* o) { return o->GetTypeId() == TankCreator::kTypeId; }));
     if (pad && !heldSaved) {
-      if (!HoldTank(app, *pad) || !SaveResumeSeed(app, folder, number, CampaignName(number, "_pad_holding", ext))) {
+      if (!HoldTank(app, *pad) ||
+          !SaveResumeSeed(app, folder, number, CampaignName(number, "_pad_holding", ext))) {
         return false;
       }
       heldSaved = true;
@@ -220,9 +238,9 @@ int main(int argc, char** argv) {
   // The program folder, and so the save folder, is the corpus folder.
   levelfuzz::Host().SetProgramPath((std::filesystem::path(folder) / "brastle").string());
   GameApp& app = levelfuzz::App();
+  const bool resume = kind == "resume";
   try {
-    return WriteMadeSeeds(app, folder, kind == "resume") && WriteCampaignSeeds(app, folder, kind == "resume") ? 0
-                                                                                                          : 1;
+    return WriteMadeSeeds(app, folder, resume) && WriteCampaignSeeds(app, folder, resume) ? 0 : 1;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;
