@@ -1,7 +1,10 @@
 // libFuzzer target for the level reader (GameApp::ReadLevelBody) over a
-// memory file. A level that reads is written back; that image must read
-// again, and written once more give the same bytes (snapping, short extras
-// and titles with zero bytes settle after one pass).
+// memory file, with the battlefield's classes. A level that reads is written
+// back; that image must read again, and written once more give the same
+// bytes. The first write may differ from the input and from the second:
+// snapping, short extras, pad counts written as five, titles with zero bytes
+// and a tank listed among the statics (written with the movables, snapped on
+// the next read) settle after one pass.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

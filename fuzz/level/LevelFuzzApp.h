@@ -1,7 +1,7 @@
 // The application the level and resume fuzz targets (and their seed writer)
 // read into: a headless host, the 240x320 layout, a back buffer for the map
-// size, 25-pixel cells, and the stand-in classes of every extras shape in
-// place of the battlefield's.
+// size, 25-pixel cells, and the battlefield's own classes in the factory, so
+// that every class's definition and state readers are under the fuzzer.
 #pragma once
 
 #include <cstddef>
@@ -10,19 +10,24 @@
 #include <vector>
 
 #include "engine/io/MemoryFile.h"
+#include "game/battlefield/ObjectClasses.h"
 #include "game/core/GameApp.h"
+#include "game/core/ObjectFactory.h"
 #include "host/headless/HeadlessHost.h"
-#include "tests/support/StandInObjects.h"
 
 namespace levelfuzz {
 
+inline host::HeadlessHost& Host() {
+  static host::HeadlessHost system;
+  return system;
+}
+
 inline GameApp& App() {
   static GameApp* app = [] {
-    static host::HeadlessHost system;
-    host::Install(&system);
-    ObjectFactory::InstallClasses(standin::NewStandInObject);
+    host::Install(&Host());
+    ObjectFactory::InstallClasses(&NewBattlefieldObject);
     auto* made = new GameApp();
-    made->exitMode = ExitAbnormal;  // nothing is ever saved
+    made->exitMode = ExitAbnormal;  // no options are saved at exit
     made->SetUpMetrics(240, 320);
     made->CreateBackBuffer(240, 320, 0, 0);
     made->inverseCellSize = 2621;

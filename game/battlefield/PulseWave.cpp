@@ -20,7 +20,9 @@ bool PulseWave::ReadDefinition(File& file) {
     if (!read[i]) break;
     values[i] = value;
   }
-  if (read[2] && (values[2] < kStartRadius || values[2] > kLastRadius)) return false;
+  // 0 is the wave as made, not yet attached: what a short definition leaves
+  // and the resume file then holds.
+  if (read[2] && values[2] != 0 && (values[2] < kStartRadius || values[2] > kLastRadius)) return false;
   glow.centreX = values[0];
   glow.centreY = values[1];
   glow.radius = values[2];

@@ -26,7 +26,7 @@ class PulseWave : public SpriteObject {
 
   // The common definition, then centre x, centre y and radius. Missing
   // values keep what the wave had and do not fail; a radius no wave reaches
-  // does.
+  // does, but for 0 (as made).
   bool ReadDefinition(File& file) override;
   bool WriteDefinition(File& file) override;
   int GetTypeId() const override { return kTypeId; }

@@ -19,8 +19,10 @@ bool IsSnappedTank(int typeId) { return typeId == 0 || (typeId >= 3 && typeId <=
 // Moves the rectangle so that its centre is the centre of the cell under it.
 void SnapToCell(GameApp& app, WorldObject& object) {
   int32_t column = 0, row = 0;
-  int centreX = (object.rect.x + object.rect.w / 2) >> 16;
-  int centreY = (object.rect.y + object.rect.h / 2) >> 16;
+  // In 64 bits: a tank at the far end of the 16-bit positions has its centre
+  // past the 32-bit range.
+  int centreX = static_cast<int>((int64_t{object.rect.x} + object.rect.w / 2) >> 16);
+  int centreY = static_cast<int>((int64_t{object.rect.y} + object.rect.h / 2) >> 16);
   app.PixelToCell(centreX, centreY, column, row);
   int x = 0, y = 0;
   app.CellCenter(column, row, x, y);

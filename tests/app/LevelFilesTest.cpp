@@ -208,6 +208,9 @@ TEST_F(LevelFilesTest, TanksSnapToTheirCellCentreOtherObjectsDoNot) {
       {7, 60, 60, 50, 50},
       {25, 10, 10, 10, 10},                  // the bonus tank is not snapped
       {standin::kMissile, 10, 10, 10, 10},
+      // Centres past the 16-bit positions wrap to negative cells, kept to 0.
+      {standin::kTank1, 32756, 5, 0, 0},
+      {standin::kPlayerTank, 32767, 32767, 0, 0},
   };
   for (const Case& c : cases) {
     Level level;

@@ -182,6 +182,32 @@ TEST_P(ClassTest, DefinitionAndStateReadBackAsWritten) {
   EXPECT_EQ(Written(second), bytes);
 }
 
+// As made, before anything sets its fields: what a level keeps of an object
+// whose definition ended early, written back into a resume file.
+TEST_P(ClassTest, AnObjectAsMadeReadsBackAsWritten) {
+  const ClassRow& row = GetParam();
+  ObjectFactory factory;
+  std::unique_ptr<WorldObject> written(factory.Create(row.id));
+  ASSERT_NE(written, nullptr);
+  MemoryFile first;
+  ASSERT_TRUE(first.Allocate(512));
+  ASSERT_TRUE(written->WriteDefinition(first));
+  ASSERT_TRUE(written->WriteState(first));
+  Bytes bytes = Written(first);
+
+  std::unique_ptr<WorldObject> read(factory.Create(row.id));
+  MemoryFile in;
+  ASSERT_TRUE(Fill(in, Bytes(bytes.begin() + 1, bytes.end())));
+  ASSERT_TRUE(read->ReadDefinition(in));
+  ASSERT_TRUE(read->ReadState(in));
+  EXPECT_EQ(in.Tell(), in.GetSize());
+  MemoryFile second;
+  ASSERT_TRUE(second.Allocate(512));
+  ASSERT_TRUE(read->WriteDefinition(second));
+  ASSERT_TRUE(read->WriteState(second));
+  EXPECT_EQ(Written(second), bytes);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryTypeId, ClassTest, ::testing::ValuesIn(kClasses), RowName);
 
 TEST_F(BattlefieldTest, EveryIdOfTheTableHasAClass) {

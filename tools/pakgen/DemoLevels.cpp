@@ -30,20 +30,20 @@ const std::vector<LevelDescription>& CampaignDescriptions() {
   return levels;
 }
 
+std::vector<uint8_t> DemoLevelBytes(int number) {
+  const auto& levels = CampaignDescriptions();
+  if (number < 1 || number > static_cast<int>(levels.size())) {
+    throw std::runtime_error("level " + std::to_string(number) + ": not described");
+  }
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!BuildCheckedLevel(levels[number - 1], bytes, error)) throw std::runtime_error(error);
+  return bytes;
+}
+
 void AddLevelMembers(std::vector<DemoMember>& members) {
   for (int number = 1; number <= kCampaignLevels; ++number) {
-    members.push_back({DemoLevelMember(number), ZipWriter::kDeflated, [number] {
-                         const auto& levels = CampaignDescriptions();
-                         if (number > static_cast<int>(levels.size())) {
-                           throw std::runtime_error("level " + std::to_string(number) +
-                                                    ": not described");
-                         }
-                         std::vector<uint8_t> bytes;
-                         std::string error;
-                         if (!BuildCheckedLevel(levels[number - 1], bytes, error)) {
-                           throw std::runtime_error(error);
-                         }
-                         return bytes;
-                       }});
+    members.push_back(
+        {DemoLevelMember(number), ZipWriter::kDeflated, [number] { return DemoLevelBytes(number); }});
   }
 }
