@@ -23,6 +23,19 @@ constexpr TextColour kWarningColour = {255, 96, 96};
 constexpr int kFullTurn = 360;
 constexpr int32_t kHubTilt = 10 << 16;  // degrees
 
+void AssignTextures(Mesh& mesh, FaceRule rule, const SpriteSet& set) {
+  for (int32_t i = 0; i < mesh.faceCount; ++i) {
+    MeshFace& face = mesh.faces[i];
+    face.texture = set.Frame(FaceFrame(rule, face.material, set.frameCount));
+  }
+}
+
+int32_t FixedMul(int32_t a, int32_t b) {
+  return static_cast<int32_t>((static_cast<int64_t>(a) * b) >> 16);
+}
+
+}  // namespace
+
 int FaceFrame(FaceRule rule, int material, int frameCount) {
   int frame = 0;
   switch (rule) {
@@ -36,19 +49,6 @@ int FaceFrame(FaceRule rule, int material, int frameCount) {
   }
   return frame < frameCount ? frame : 0;
 }
-
-void AssignTextures(Mesh& mesh, FaceRule rule, const SpriteSet& set) {
-  for (int32_t i = 0; i < mesh.faceCount; ++i) {
-    MeshFace& face = mesh.faces[i];
-    face.texture = set.Frame(FaceFrame(rule, face.material, set.frameCount));
-  }
-}
-
-int32_t FixedMul(int32_t a, int32_t b) {
-  return static_cast<int32_t>((static_cast<int64_t>(a) * b) >> 16);
-}
-
-}  // namespace
 
 // clang-format off
 const BuildingClass House::kClass = {12, "House", Metric::kHouseWidth, Metric::kHouseHeight, 50, 50,

@@ -19,6 +19,10 @@ enum class FaceRule : uint8_t {
   RadarBase,        // 0 -> 1, others 0
 };
 
+// The texture frame of a face with that material in a set of frameCount
+// frames; frame 0 stands in for one the set lacks.
+int FaceFrame(FaceRule rule, int material, int frameCount);
+
 struct BuildingClass {
   int typeId;
   const char* name;  // the texture set is "Tex_3D" + name
