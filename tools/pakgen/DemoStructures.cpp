@@ -622,6 +622,14 @@ int DemoStructureFrames(const char* setName) {
   return 0;
 }
 
+int DemoStructureVariant(const char* setName, int level, int column, int row) {
+  int frames = DemoStructureFrames(setName);
+  if (frames < 2) return 0;
+  std::string name = setName;
+  if (name == "Wall1" || name == "Wall2") return (level - 1) / 8 % frames;  // one look a stage
+  return static_cast<int>(Hash(column, row, static_cast<uint32_t>(level)) * frames * 0.9999);
+}
+
 void AddStructureMembers(std::vector<DemoMember>& members) {
   for (const StructureSet& set : StructureSets()) {
     members.push_back({std::string("Images\\") + kSpriteFolder + set.file, ZipWriter::kStored,
