@@ -4,7 +4,6 @@
 
 #include "engine/graphics/SpriteSet.h"
 #include "engine/io/MemoryFile.h"
-#include "engine/graphics/Surface.h"
 #include "game/battlefield/ObjectMetrics.h"
 #include "game/battlefield/ScreenCues.h"
 #include "game/core/GameplayScreen.h"

@@ -255,7 +255,7 @@ TEST_P(PatchTest, FadesOutOver128Frames) {
     patch.Update();
     ASSERT_FALSE(patch.Has(FlagRemoved)) << update;
   }
-  EXPECT_EQ(patch.offset, -254 << 16);
+  EXPECT_EQ(patch.offset, -254 * 65536);
   EXPECT_EQ(game.burntGroundCount, GetParam().countBefore);
   patch.Update();
   EXPECT_TRUE(patch.Has(FlagRemoved));
