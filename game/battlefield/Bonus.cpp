@@ -1,12 +1,121 @@
 #include "game/battlefield/Bonus.h"
 
+#include <algorithm>
+
+#include "engine/graphics/SpriteSet.h"
+#include "engine/graphics/Surface.h"
 #include "engine/io/File.h"
 #include "game/battlefield/ObjectMetrics.h"
+#include "game/battlefield/ScreenCues.h"
+#include "game/core/GameplayScreen.h"
+#include "game/core/Localization.h"
+#include "game/core/WorldObject3D.h"
+
+namespace {
+
+constexpr int kFadeInStep = 10;
+constexpr int kBlinkStep = -10;
+constexpr int kInvisible = -255;
+constexpr int kPulseDepthStep = 30;
+constexpr int kPulseBase = -285;
+constexpr TextColour kNameColour = {255, 128, 0};
+
+}  // namespace
+
+bool RectsOverlap(const FixedRect& a, const FixedRect& b) {
+  return std::min(a.x + a.w, b.x + b.w) >= std::max(a.x, b.x) &&
+         std::min(a.y + a.h, b.y + b.h) >= std::max(a.y, b.y);
+}
 
 Bonus::Bonus(GameApp* application) : SpriteObject(application) {
   flags |= FlagOccupiesCell;
   int size = MetricOf(owner, Metric::kBonusSize, 25);
   SetPixelSize(*this, size, size);
+}
+
+Bonus::~Bonus() { ReleaseSpriteSet(owner, spriteSet); }
+
+int Bonus::NameTextId(int kind) {
+  static const int kTexts[] = {1, 2, 5, 4, 6, 3};
+  return kind >= 0 && kind <= kLastKind ? kTexts[kind] : 0;
+}
+
+bool Bonus::LoadResources() {
+  const char* text = owner && owner->language ? owner->language->GetText(NameTextId(kind)) : nullptr;
+  name = String(text ? text : "");
+  if (!owner) return false;
+  ReleaseSpriteSet(owner, spriteSet);
+  if (!owner->LookUpSpriteSet(spriteSet, "Bonuses")) return false;
+  frame = kind << 16;
+  return true;
+}
+
+void Bonus::FadeIn() {
+  fadingIn = 1;
+  offset = kInvisible;
+  timeout = kTimeout;
+}
+
+void Bonus::StartBlink(int pulses) {
+  pulsesLeft = pulses;
+  offset = 0;
+  offsetStep = kBlinkStep;
+}
+
+void Bonus::Update() {
+  TryPickup();
+  // Without a star emitter of its own the countdown only runs.
+  if (!Has(FlagDying)) --sparkleCountdown;
+  if (!StepTransparency()) return;
+  if (--timeout == 0 && pulsesLeft == 0) StartBlink(kTimeoutPulses);
+  frame = kind << 16;
+}
+
+void Bonus::TryPickup() {
+  if (Has(FlagDying) || !owner || !owner->gameScreen) return;
+  WorldObject* tank = owner->gameScreen->PlayerTank();
+  if (!tank || tank->Has(FlagDying) || tank->Has(FlagRemoved) || !RectsOverlap(tank->rect, rect)) {
+    return;
+  }
+  tank->OnEvent(EventBonus, this, kind);
+  flags |= FlagDying;
+  ShowCentredLine(owner, name, kNameColour, false);
+  StartBlink(kPickupPulses);
+  PlayListedSound(owner, kBonusSound);
+}
+
+bool Bonus::StepTransparency() {
+  if (pulsesLeft > 0) {
+    offset += offsetStep;
+    if (offset < pulsesLeft * kPulseDepthStep + kPulseBase && offsetStep < 0) {
+      offsetStep = -offsetStep;
+      if (--pulsesLeft == 0) {
+        flags |= FlagDying;
+        Kill();
+        return false;
+      }
+    } else if (offset > 0) {
+      offset = 0;
+      offsetStep = -offsetStep;
+    }
+  } else if (fadingIn) {
+    offset += kFadeInStep;
+    if (offset >= 0) {
+      fadingIn = 0;
+      offset = 0;
+    }
+  } else {
+    RaiseSightingHint(*this, Hint::kBonus);
+  }
+  return true;
+}
+
+void Bonus::Draw(Surface* surface, int cameraX, int cameraY) {
+  if (!surface || !spriteSet) return;
+  Surface* image = spriteSet->Frame(frame >> 16);
+  if (!image) return;
+  image->Draw(surface, (rect.x >> 16) - cameraX, (rect.y >> 16) - cameraY, image->Width(),
+              image->Height(), 0, std::min(offset, 0));
 }
 
 bool Bonus::ReadDefinition(File& file) {

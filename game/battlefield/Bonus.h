@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/base/String.h"
 #include "game/battlefield/SpriteObject.h"
 
 enum BonusKind : uint8_t {
@@ -22,11 +23,15 @@ class Bonus : public SpriteObject {
   static constexpr int kLastKind = BonusSpeed;
   static constexpr int32_t kTimeout = 990;
 
-  explicit Bonus(GameApp* owner);
+  static constexpr int kBonusSound = 10;
+  static constexpr int kTimeoutPulses = 6;
+  static constexpr int kPickupPulses = 1;
 
-  // Sprite set "Bonuses" (frame = kind); the demo data has none yet, so
-  // nothing is looked up.
-  bool LoadResources() override { return true; }
+  explicit Bonus(GameApp* owner);
+  ~Bonus() override;
+
+  // The kind's name and the sprite set "Bonuses" (frame = kind).
+  bool LoadResources() override;
   // The kind after the common definition; a kind without a picture fails.
   bool ReadDefinition(File& file) override;
   bool WriteDefinition(File& file) override;
@@ -35,6 +40,16 @@ class Bonus : public SpriteObject {
   bool ReadState(File& file) override;
   bool WriteState(File& file) override;
   int GetTypeId() const override { return kTypeId; }
+  // Pickup by the player's tank, sparkle, blink or fade, timeout.
+  void Update() override;
+  void Draw(Surface* surface, int cameraX, int cameraY) override;
+
+  // A bonus placed during play starts invisible and fades in.
+  void FadeIn();
+  // Pulses of deepening fade; the bonus is gone after the last.
+  void StartBlink(int pulses);
+  // The language text that names the kind; 0 for no kind.
+  static int NameTextId(int kind);
 
   uint8_t kind = BonusShield;
   int32_t frame = 0;  // 16.16
@@ -44,4 +59,13 @@ class Bonus : public SpriteObject {
   int32_t offset = 0;
   int32_t offsetStep = 0;
   int32_t timeout = kTimeout;
+  String name;
+
+ private:
+  void TryPickup();
+  // False when the last pulse ended and the bonus was killed.
+  bool StepTransparency();
 };
+
+// Two 16.16 rectangles that intersect or only touch.
+bool RectsOverlap(const FixedRect& a, const FixedRect& b);

@@ -5,6 +5,9 @@
 #include "engine/graphics/SpriteSet.h"
 #include "engine/io/MemoryFile.h"
 #include "game/battlefield/ObjectMetrics.h"
+#include "game/battlefield/ScreenCues.h"
+#include "game/core/GameplayScreen.h"
+#include "game/core/Localization.h"
 #include "game/core/Mesh.h"
 #include "game/core/Renderer3D.h"
 
@@ -14,6 +17,23 @@ constexpr int32_t kNone = WorldObject3D::kIndestructible;
 constexpr int32_t kOne = 65536;
 constexpr int kFixedTextureSize = 64;
 constexpr char kModelFolder[] = "img_final\\xml2\\";
+constexpr int kBaseWarningSound = 0;
+constexpr TextColour kWarningColour = {255, 96, 96};
+constexpr int kFullTurn = 360;
+constexpr int32_t kHubTilt = 10 << 16;  // degrees
+
+void AssignTextures(Mesh& mesh, FaceRule rule, const SpriteSet& set) {
+  for (int32_t i = 0; i < mesh.faceCount; ++i) {
+    MeshFace& face = mesh.faces[i];
+    face.texture = set.Frame(FaceFrame(rule, face.material, set.frameCount));
+  }
+}
+
+int32_t FixedMul(int32_t a, int32_t b) {
+  return static_cast<int32_t>((static_cast<int64_t>(a) * b) >> 16);
+}
+
+}  // namespace
 
 int FaceFrame(FaceRule rule, int material, int frameCount) {
   int frame = 0;
@@ -28,19 +48,6 @@ int FaceFrame(FaceRule rule, int material, int frameCount) {
   }
   return frame < frameCount ? frame : 0;
 }
-
-void AssignTextures(Mesh& mesh, FaceRule rule, const SpriteSet& set) {
-  for (int32_t i = 0; i < mesh.faceCount; ++i) {
-    MeshFace& face = mesh.faces[i];
-    face.texture = set.Frame(FaceFrame(rule, face.material, set.frameCount));
-  }
-}
-
-int32_t FixedMul(int32_t a, int32_t b) {
-  return static_cast<int32_t>((static_cast<int64_t>(a) * b) >> 16);
-}
-
-}  // namespace
 
 // clang-format off
 const BuildingClass House::kClass = {12, "House", Metric::kHouseWidth, Metric::kHouseHeight, 50, 50,
@@ -155,6 +162,78 @@ bool Building::LoadFixedModel() {
 bool DefendedBase::LoadMore() {
   warningThreshold = hitPoints >> 1;
   return true;
+}
+
+void DefendedBase::Update() {
+  RaiseSightingHint(*this, (levelByte & 1) ? Hint::kBaseTarget : Hint::kBase);
+  WorldObject3D::Update();
+}
+
+void DefendedBase::OnEvent(uint32_t event, WorldObject* other, intptr_t arg) {
+  int32_t before = hitPoints;
+  WorldObject3D::OnEvent(event, other, arg);
+  if (!(event & EventHit) || (event & EventReleaseContent)) return;
+  if (hitPoints < 1 || hitPoints >= before || (levelByte & 1) != 0) return;
+  if (!other || !other->Has(FlagEnemyMissile) || !owner) return;
+  if (owner->gameScreen && owner->gameScreen->IsMissionWon()) return;
+  int id = hitPoints > warningThreshold ? kWarningText : kLastWarningText;
+  const char* text = owner->language ? owner->language->GetText(id) : nullptr;
+  ShowCentredLine(owner, String(text ? text : ""), kWarningColour, true);
+  PlayListedSound(owner, kBaseWarningSound);
+}
+
+void TurningBuilding::Update() {
+  if (!destroyed) {
+    angle += step_;
+    if (angle >= kFullTurn) angle -= kFullTurn;
+  }
+  WorldObject3D::Update();
+}
+
+void TurningBuilding::Draw(Surface* surface, int cameraX, int cameraY) {
+  if (owner && owner->renderer && model) {
+    Renderer3D& renderer = *owner->renderer;
+    if (fixedModel) {
+      Matrix4 placement;
+      Matrix4::SetIdentity(placement);
+      PlaceOnScreen(placement, cameraX, cameraY);
+      renderer.ProjectMesh(*fixedModel, placement);
+      renderer.DrawMesh(*fixedModel);
+    }
+    Matrix4 turning;
+    TurningMatrix(turning);
+    renderer.TransformMesh(*model, turning);
+  }
+  WorldObject3D::Draw(surface, cameraX, cameraY);
+}
+
+// RotateY(angle) x base x RotateZ(tilt) x Translate(hub).
+void Windmill::TurningMatrix(Matrix4& out) const {
+  const Renderer3D& renderer = *owner->renderer;
+  Matrix4 base, tilt, hub;
+  renderer.RotateY(out, angle << 16);
+  renderer.MakeBaseMatrix(base);
+  renderer.RotateZ(tilt, kHubTilt);
+  Renderer3D::Translate(hub, MetricOf(owner, Metric::kWindmillHubOffset, 34) << 16,
+                        MetricOf(owner, Metric::kWindmillHubOffset + 1, 58) << 16,
+                        MetricOf(owner, Metric::kWindmillHubOffset + 2, 72) << 16);
+  Matrix4::Multiply(out, base, out);
+  Matrix4::Multiply(out, tilt, out);
+  Matrix4::Multiply(out, hub, out);
+}
+
+// RotateZ(angle) x base x RotateZ(tilt) x Translate(centre, dish height).
+void Radar::TurningMatrix(Matrix4& out) const {
+  const Renderer3D& renderer = *owner->renderer;
+  Matrix4 base, tilt, dish;
+  renderer.RotateZ(out, angle << 16);
+  renderer.MakeBaseMatrix(base);
+  renderer.RotateZ(tilt, kHubTilt);
+  Renderer3D::Translate(dish, ((rect.w >> 16) / 2) << 16, ((rect.h >> 16) / 2) << 16,
+                        MetricOf(owner, Metric::kRadarDishHeight, 30) << 16);
+  Matrix4::Multiply(out, base, out);
+  Matrix4::Multiply(out, tilt, out);
+  Matrix4::Multiply(out, dish, out);
 }
 
 WorldObject3D* NewBuilding(GameApp* owner, int typeId) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "game/core/Matrix4.h"
 #include "game/core/WorldObject3D.h"
 
 // How a face's material byte picks a frame of the texture set.
@@ -17,6 +18,10 @@ enum class FaceRule : uint8_t {
   RadarDish,        // frame 2
   RadarBase,        // 0 -> 1, others 0
 };
+
+// The texture frame of a face with that material in a set of frameCount
+// frames; frame 0 stands in for one the set lacks.
+int FaceFrame(FaceRule rule, int material, int frameCount);
 
 struct BuildingClass {
   int typeId;
@@ -60,7 +65,14 @@ class Building : public WorldObject3D {
 // The two kinds of the player's bases: warnings and repair.
 class DefendedBase : public Building {
  public:
+  static constexpr int kWarningText = 103;
+  static constexpr int kLastWarningText = 104;  // at or below the threshold
+
   DefendedBase(GameApp* owner, const BuildingClass& kind) : Building(owner, kind) {}
+  // The base's tutorial hint, then the shared building update.
+  void Update() override;
+  // An enemy hit that cost hit points warns the player with text and sound.
+  void OnEvent(uint32_t event, WorldObject* other, intptr_t arg) override;
   void Repair() override { hitPoints = kFullHitPoints; }
 
   int32_t warningThreshold = 150;
@@ -72,9 +84,42 @@ class DefendedBase : public Building {
 // Windmill and Radar: a part that turns over one that stands.
 class TurningBuilding : public Building {
  public:
-  TurningBuilding(GameApp* owner, const BuildingClass& kind) : Building(owner, kind) {}
+  TurningBuilding(GameApp* owner, const BuildingClass& kind, int step)
+      : Building(owner, kind), step_(step) {}
+
+  // Turns while the building stands, then the shared building update.
+  void Update() override;
+  // The standing part first, the turning part over it.
+  void Draw(Surface* surface, int cameraX, int cameraY) override;
 
   int32_t angle = 0;  // whole degrees 0..359
+
+ protected:
+  // Where the turning part sits and how it turns, at this angle.
+  virtual void TurningMatrix(Matrix4& out) const = 0;
+
+ private:
+  int step_;  // degrees a frame
+};
+
+class Windmill : public TurningBuilding {
+ public:
+  static const BuildingClass kClass;
+  static constexpr int kStep = 6;
+  explicit Windmill(GameApp* owner) : TurningBuilding(owner, kClass, kStep) {}
+
+ protected:
+  void TurningMatrix(Matrix4& out) const override;
+};
+
+class Radar : public TurningBuilding {
+ public:
+  static const BuildingClass kClass;
+  static constexpr int kStep = 3;
+  explicit Radar(GameApp* owner) : TurningBuilding(owner, kClass, kStep) {}
+
+ protected:
+  void TurningMatrix(Matrix4& out) const override;
 };
 
 #define BRASTLE_BUILDING(Name, Base)                \
@@ -92,9 +137,7 @@ BRASTLE_BUILDING(Base1, DefendedBase)
 BRASTLE_BUILDING(Base1Destroyed, Building)
 BRASTLE_BUILDING(Base2, DefendedBase)
 BRASTLE_BUILDING(Base2Destroyed, Building)
-BRASTLE_BUILDING(Windmill, TurningBuilding)
 BRASTLE_BUILDING(WindmillDestroyed, Building)
-BRASTLE_BUILDING(Radar, TurningBuilding)
 BRASTLE_BUILDING(RadarDestroyed, Building)
 BRASTLE_BUILDING(House2, Building)
 BRASTLE_BUILDING(House2Destroyed, Building)

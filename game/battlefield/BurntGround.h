@@ -11,15 +11,18 @@ class BurntGround : public SpriteObject {
   static constexpr int kFrames = 4;
 
   explicit BurntGround(GameApp* owner);
+  ~BurntGround() override;
 
-  // Sprite set "BurntGround"; the demo data has none yet, so nothing is
-  // looked up.
-  bool LoadResources() override { return true; }
+  // Sprite set "BurntGround".
+  bool LoadResources() override;
   // The frame and the transparency offset, both 16.16; a negative frame
   // fails the read.
   bool ReadState(File& file) override;
   bool WriteState(File& file) override;
   int GetTypeId() const override { return kTypeId; }
+  // Fades; gone (and off the level's count of patches) once invisible.
+  void Update() override;
+  void Draw(Surface* surface, int cameraX, int cameraY) override;
 
   // The next patch's frame: 0, 1, 2, 3, 0, ... over all patches.
   static int NextFrame();

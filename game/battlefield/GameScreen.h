@@ -9,11 +9,11 @@
 
 #include "engine/base/String.h"
 #include "engine/graphics/ImageStrip.h"
+#include "game/battlefield/GoodTank.h"
 #include "game/core/GameCommands.h"
 #include "game/core/GameplayScreen.h"
 
 class GameApp;
-class GoodTank;
 class Hud;
 class MessageText;
 class Surface;
@@ -108,7 +108,7 @@ class GameScreen : public GameplayScreen {
   bool PadSteer(int x, int y, int kind);
   bool OnPointerEx(int x, int y, int pointerId, int kind) override;
 
-  GoodTank* PlayerTank() const { return playerTank; }
+  GoodTank* PlayerTank() const override { return playerTank; }
   MessageText* Message() const { return messageText; }
   Hud* GetHud() const { return hud; }
 

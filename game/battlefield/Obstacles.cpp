@@ -11,3 +11,15 @@ Hill::Hill(GameApp* application) : StaticObject(application) {
   widthInCells = w / cell;
   heightInCells = h / cell;
 }
+
+Hill::~Hill() { ReleaseSpriteSet(owner, spriteSet); }
+
+bool Hill::LoadResources() {
+  if (!owner) return false;
+  ReleaseSpriteSet(owner, spriteSet);
+  return owner->LookUpSpriteSet(spriteSet, "Hill");
+}
+
+void Hill::Draw(Surface* surface, int cameraX, int cameraY) {
+  DrawSpriteFrame(surface, spriteSet, 0, cameraX, cameraY, 0);
+}

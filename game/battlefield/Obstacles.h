@@ -8,10 +8,13 @@ class Hill : public StaticObject {
   static constexpr int kTypeId = 8;
 
   explicit Hill(GameApp* owner);
+  ~Hill() override;
 
-  // Sprite set "Hill"; the demo data has none yet, so nothing is looked up.
-  bool LoadResources() override { return true; }
+  // Sprite set "Hill".
+  bool LoadResources() override;
   int GetTypeId() const override { return kTypeId; }
+  // Frame 0, centred.
+  void Draw(Surface* surface, int cameraX, int cameraY) override;
   // Every covered cell but those of the hill's own (top) row.
   bool BlocksCell(int cellColumn, int cellRow) const override { return cellRow != row; }
 };

@@ -8,9 +8,11 @@ class Wall1Destroyed : public SpriteObject {
   static constexpr int kTypeId = 35;
 
   explicit Wall1Destroyed(GameApp* owner);
+  ~Wall1Destroyed() override;
 
-  // Sprite set "Wall1Destroyed"; the demo data has none yet, so nothing is
-  // looked up.
-  bool LoadResources() override { return true; }
+  // Sprite set "Wall1Destroyed".
+  bool LoadResources() override;
   int GetTypeId() const override { return kTypeId; }
+  // Frame 0, opaque, at the rectangle's corner.
+  void Draw(Surface* surface, int cameraX, int cameraY) override;
 };

@@ -21,20 +21,35 @@ class Wall : public StaticObject {
 class Wall1 : public Wall {
  public:
   static constexpr int kTypeId = 1;
-  explicit Wall1(GameApp* owner);
-  // Sprite sets "Wall1" and "Wall1Damaged"; the demo data has neither yet,
-  // so nothing is looked up.
-  bool LoadResources() override { return true; }
-  int GetTypeId() const override { return kTypeId; }
+  static constexpr int32_t kFullHitPoints = 100;
+  static constexpr int32_t kDamagedAt = 50;  // the damaged picture at or below
+  static constexpr uint32_t kLastFrame = 9;
 
-  int32_t hitPoints = 100;  // not stored: a resumed wall is whole again
+  explicit Wall1(GameApp* owner);
+  ~Wall1() override;
+  // Sprite sets "Wall1" and "Wall1Damaged"; both are needed.
+  bool LoadResources() override;
+  int GetTypeId() const override { return kTypeId; }
+  // Every missile wears it down, whoever fired it; it breaks at 0.
+  void OnEvent(uint32_t event, WorldObject* other, intptr_t arg) override;
+  void Draw(Surface* surface, int cameraX, int cameraY) override;
+
+  int32_t hitPoints = kFullHitPoints;  // not stored: a resumed wall is whole again
+  SpriteSet* damagedSet = nullptr;
+
+ private:
+  // Frees the cell, leaves rubble there and kills the wall.
+  void Break();
 };
 
+// Stands whatever hits it.
 class Wall2 : public Wall {
  public:
   static constexpr int kTypeId = 2;
   explicit Wall2(GameApp* owner);
-  // Sprite set "Wall2"; the demo data has none yet, so nothing is looked up.
-  bool LoadResources() override { return true; }
+  ~Wall2() override;
+  // Sprite set "Wall2".
+  bool LoadResources() override;
   int GetTypeId() const override { return kTypeId; }
+  void Draw(Surface* surface, int cameraX, int cameraY) override;
 };

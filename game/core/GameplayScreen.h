@@ -3,10 +3,26 @@
 // through this interface (GameApp::gameScreen, null while none is up).
 #pragma once
 
+#include <cstdint>
+
 #include "engine/base/String.h"
 #include "engine/framework/Widget.h"
 
 class WorldObject;
+
+// One of the screen's reusable rising texts (points and bonus names).
+class ScoreText {
+ public:
+  // Holds for a shorter time before it fades.
+  virtual void FastFade() = 0;
+  // The map point (whole pixels) the text rises from.
+  virtual void SetAnchor(int x, int y) = 0;
+  virtual void AddLine(const String& text, uint8_t red, uint8_t green, uint8_t blue,
+                       int style) = 0;
+
+ protected:
+  ~ScoreText() = default;
+};
 
 class GameplayScreen : public Widget {
  public:
@@ -26,6 +42,11 @@ class GameplayScreen : public Widget {
   virtual bool ShowsResultBox() const = 0;
   // The level's mission is won; hits on the player then cost no health.
   virtual bool IsMissionWon() const { return false; }
+  // The next free rising text, or null when none can be had; callers skip
+  // their text then.
+  virtual ScoreText* NextScoreText() { return nullptr; }
+  // The player's tank while the level has one.
+  virtual WorldObject* PlayerTank() const { return nullptr; }
 
   // Tutorial hints shown over the battlefield.
   virtual bool IsHintShowing() const = 0;

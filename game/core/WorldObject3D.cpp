@@ -62,6 +62,28 @@ bool WorldObject3D::IsDefendedBase() const {
   return (type == kBase1TypeId || type == kBase2TypeId) && (levelByte & 1) == 0;
 }
 
+bool RaiseSightingHint(const WorldObject& object, uint32_t kind) {
+  GameApp* owner = object.owner;
+  if (!owner || !owner->gameScreen || !owner->Settings() || !owner->backBuffer) return false;
+  const GameSettings& settings = *owner->Settings();
+  if (!settings.hintsOn || (settings.hintFlags & kind) || !(settings.hintFlags & Hint::kStart)) {
+    return false;
+  }
+  GameplayScreen& screen = *owner->gameScreen;
+  if (screen.ShowsResultBox() || screen.IsHintShowing()) return false;
+  const FixedRect& rect = object.rect;
+  int sx = ((rect.x + rect.w / 2) >> 16) - screen.CameraX();
+  int sy = ((rect.y + rect.h / 2) >> 16) - screen.CameraY();
+  int marginX = owner->metrics.Entry(Metric::kHintMargins + 1);
+  int marginY = owner->metrics.Entry(Metric::kHintMargins + 2);
+  int bottom = owner->backBuffer->Height() - owner->metrics.Entry(Metric::kBottomBar) - marginY;
+  if (sx <= marginX || sx >= owner->backBuffer->Width() - marginX || sy <= marginY || sy >= bottom) {
+    return false;
+  }
+  screen.ShowHint(static_cast<int>(kind), sx, sy);
+  return true;
+}
+
 // ---------------------------------------------------------------- resources
 
 bool WorldObject3D::LoadModel(const char* modelName, int textureSize) {
@@ -180,24 +202,7 @@ void WorldObject3D::PulseMarker() {
   }
 }
 
-void WorldObject3D::ShowBuildingHint() {
-  if (!owner || !owner->gameScreen || !owner->Settings() || !owner->backBuffer) return;
-  const GameSettings& settings = *owner->Settings();
-  if (!settings.hintsOn || (settings.hintFlags & Hint::kBuilding) ||
-      !(settings.hintFlags & Hint::kStart)) {
-    return;
-  }
-  GameplayScreen& screen = *owner->gameScreen;
-  if (screen.ShowsResultBox() || screen.IsHintShowing()) return;
-  int sx = ((rect.x + rect.w / 2) >> 16) - screen.CameraX();
-  int sy = ((rect.y + rect.h / 2) >> 16) - screen.CameraY();
-  int marginX = owner->metrics.Entry(Metric::kHintMargins + 1);
-  int marginY = owner->metrics.Entry(Metric::kHintMargins + 2);
-  int bottom = owner->backBuffer->Height() - owner->metrics.Entry(Metric::kBottomBar) - marginY;
-  if (sx > marginX && sx < owner->backBuffer->Width() - marginX && sy > marginY && sy < bottom) {
-    screen.ShowHint(static_cast<int>(Hint::kBuilding), sx, sy);
-  }
-}
+void WorldObject3D::ShowBuildingHint() { RaiseSightingHint(*this, Hint::kBuilding); }
 
 bool WorldObject3D::StepDestruction() {
   if (containedType == -1 || !destroyed) return false;
@@ -265,13 +270,18 @@ void WorldObject3D::Draw(Surface* surface, int cameraX, int cameraY) {
     Renderer3D& renderer = *owner->renderer;
     Matrix4 placement;
     renderer.MakeBaseMatrix(placement);
-    placement.m[12] = ((rect.x >> 16) - cameraX) * 65536;
-    placement.m[13] = ((rect.y >> 16) - cameraY) * 65536;
+    PlaceOnScreen(placement, cameraX, cameraY);
     renderer.ProjectMesh(*model, placement);
     renderer.DrawMesh(*model);
   }
   DrawMarker(surface, cameraX, cameraY);
   DrawHealthBar(surface, cameraX, cameraY);
+}
+
+void WorldObject3D::PlaceOnScreen(Matrix4& placement, int cameraX, int cameraY) const {
+  // The projection reads the screen position from entries 3 and 7.
+  placement.m[3] = ((rect.x >> 16) - cameraX) * 65536;
+  placement.m[7] = ((rect.y >> 16) - cameraY) * 65536;
 }
 
 void WorldObject3D::DrawMarker(Surface* surface, int cameraX, int cameraY) {

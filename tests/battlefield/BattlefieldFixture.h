@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/io/MemoryFile.h"
@@ -54,9 +55,40 @@ class Record {
   Bytes bytes_;
 };
 
+// The lines given to the screen's rising texts.
+struct RecordedLine {
+  std::string text;
+  int anchorX, anchorY;
+  uint8_t red, green, blue;
+  int style;
+  bool fastFade;
+};
+
+class RecordingText : public ScoreText {
+ public:
+  explicit RecordingText(std::vector<RecordedLine>& lines) : lines_(lines) {}
+  void FastFade() override { fast_ = true; }
+  void SetAnchor(int x, int y) override { x_ = x, y_ = y; }
+  void AddLine(const String& text, uint8_t r, uint8_t g, uint8_t b, int style) override {
+    lines_.push_back({text.CStr() ? text.CStr() : "", x_, y_, r, g, b, style, fast_});
+  }
+
+ private:
+  std::vector<RecordedLine>& lines_;
+  int x_ = 0, y_ = 0;
+  bool fast_ = false;
+};
+
 // What the world objects asked of the gameplay screen.
 class RecordingScreen : public GameplayScreen {
  public:
+  ScoreText* NextScoreText() override {
+    if (!textsFree) return nullptr;
+    risingTexts.push_back(std::make_unique<RecordingText>(lines));
+    return risingTexts.back().get();
+  }
+  WorldObject* PlayerTank() const override { return player; }
+  bool IsMissionWon() const override { return missionWon; }
   bool Load() override { return true; }
   void StartLevel() override {}
   void FindPlayerTank(WorldObject* except) override { playerSearches.push_back(except); }
@@ -67,7 +99,6 @@ class RecordingScreen : public GameplayScreen {
     texts.push_back({std::string(text.CStr() ? text.CStr() : ""), x, y});
   }
   bool ShowsResultBox() const override { return false; }
-  bool IsMissionWon() const override { return missionWon; }
   bool IsHintShowing() const override { return false; }
   void ShowHint(int hint, int, int) override { hints.push_back(hint); }
   int CameraX() const override { return 0; }
@@ -81,6 +112,10 @@ class RecordingScreen : public GameplayScreen {
   std::vector<Text> texts;
   std::vector<int> hints;
   std::vector<WorldObject*> playerSearches;
+  std::vector<RecordedLine> lines;
+  std::vector<std::unique_ptr<RecordingText>> risingTexts;
+  bool textsFree = true;  // false: every rising text is in use
+  WorldObject* player = nullptr;
   bool missionWon = false;
 };
 

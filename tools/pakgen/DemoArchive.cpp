@@ -100,6 +100,7 @@ const std::vector<DemoMember>& DemoMembers() {
     AddStartupMembers(list);
     AddLevelMembers(list);
     AddReliefMembers(list);
+    AddStructureMembers(list);
     return list;
   }();
   return all;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "tools/pakgen/DemoStructures.h"
 #include "tools/pakgen/LevelCheck.h"
 #include "tools/pakgen/LevelObjects.h"
 #include "tools/pakgen/TerrainTiles.h"
@@ -111,6 +112,7 @@ bool BuildLevel(const LevelDescription& d, LevelData& level, std::string& error)
       o.levelByte = static_cast<uint8_t>(mark->levelByte);
       const ObjectType* t = FindObjectType(o.type);
       if (t->building && c + 1 < cellColumns && row[c + 1] == '*') o.levelByte |= 1;
+      if (t->extras == Extras::Frame) o.frame = DemoStructureVariant(t->name, d.number, c, r);
       if (o.type == type::kGoodTank) {
         if (hasPlayer) {
           error = "two player starts";
