@@ -2,12 +2,37 @@
 
 #include "engine/io/File.h"
 #include "game/battlefield/ObjectMetrics.h"
+#include "game/core/GameplayScreen.h"
 
 PulseWave::PulseWave(GameApp* application) : SpriteObject(application) {
   flags |= FlagOverlay | FlagOccupiesCell;
   int size = MetricOf(owner, Metric::kPulseWaveSize, 12);
   SetPixelSize(*this, size, size);
   glow.app = owner;
+}
+
+bool PulseWave::LoadResources() {
+  glow.SetScreen(owner);
+  return true;
+}
+
+void PulseWave::Attach(const WorldObject& object) {
+  rect = object.rect;
+  glow.SetCentre((object.rect.x + object.rect.w / 2) >> 16, (object.rect.y + object.rect.h / 2) >> 16,
+                 MetricOf(owner, Metric::kPulseWaveStartRadius, kStartRadius));
+}
+
+void PulseWave::Update() {
+  glow.radius += MetricOf(owner, Metric::kPulseWaveGrowth, kGrowth);
+  const int32_t r = glow.radius;
+  if (owner && owner->gameScreen) {
+    owner->gameScreen->KillTanksInSquare(glow.centreX - r, glow.centreY - r, 2 * r, 2 * r);
+  }
+  if (r > MetricOf(owner, Metric::kPulseWaveEndRadius, kEndRadius)) Kill();
+}
+
+void PulseWave::Draw(Surface* surface, int cameraX, int cameraY) {
+  glow.Draw(surface, cameraX, cameraY);
 }
 
 bool PulseWave::ReadDefinition(File& file) {

@@ -30,4 +30,8 @@ class GameplayScreen : public Widget {
   virtual void ShowHint(int hint, int x, int y) = 0;
   virtual int CameraX() const = 0;
   virtual int CameraY() const = 0;
+
+  // The pulse wave's sweep: every enemy tank whose rectangle meets the
+  // square (whole map pixels) is given its death blow.
+  virtual void KillTanksInSquare(int x, int y, int w, int h) {}
 };
