@@ -44,10 +44,12 @@ int32_t VectorLength(const FixedVector& v) {
                      kLongScale);
 }
 
-void VectorNormalize(FixedVector& v) {
+void VectorNormalize(FixedVector& v) { VectorDivideByLength(v, VectorLength(v)); }
+
+void VectorDivideByLength(FixedVector& v, int32_t length) {
   // The quotient keeps 12 bits of fraction: (x << 4) / (length >> 8), << 4.
-  // A vector shorter than 1/256 pixel has no divisor left and stays as it is.
-  const int64_t divisor = VectorLength(v) >> 8;
+  // A length under 1/256 pixel leaves no divisor, and the vector stays.
+  const int64_t divisor = length >> 8;
   if (divisor <= 0) return;
   v.x = WrapToInt32(WrapToInt32(static_cast<int64_t>(v.x) * 16) / divisor * 16);
   v.y = WrapToInt32(WrapToInt32(static_cast<int64_t>(v.y) * 16) / divisor * 16);
@@ -73,6 +75,8 @@ void DebrisDirections::Fill(GameApp* app) {
   }
   table.filled = true;
 }
+
+int DebrisDirections::LastIndex() { return Table().index; }
 
 bool DebrisDirections::Filled() { return Table().filled; }
 

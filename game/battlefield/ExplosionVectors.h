@@ -16,9 +16,12 @@ int32_t FixedSqrt(int32_t q);
 // Exact for short vectors; longer ones are scaled down by 128 first so that
 // the squares cannot overflow.
 int32_t VectorLength(const FixedVector& v);
-// A unit vector with 12 bits of fraction. A vector too short to divide by
-// (length below 1/256) stays as it is.
+// A unit vector with 12 bits of fraction: VectorDivideByLength with the
+// vector's own length.
 void VectorNormalize(FixedVector& v);
+// v / length with 12 bits of fraction, for a length known already (16.16).
+// A length below 1/256 pixel leaves nothing to divide by: v stays as it is.
+void VectorDivideByLength(FixedVector& v, int32_t length);
 void VectorScale(FixedVector& v, int32_t s);
 
 // 64 random directions of the debris speed, none with a zero component;
@@ -31,5 +34,7 @@ class DebrisDirections {
   // The next direction: the index grows before each use, so the first piece
   // of the program takes entry 1.
   static FixedVector Next();
+  // The entry Next handed out last (0 before the first).
+  static int LastIndex();
   static FixedVector At(int index);
 };

@@ -98,6 +98,7 @@ const std::vector<DemoMember>& DemoMembers() {
     AddStartupMembers(list);
     AddLevelMembers(list);
     AddReliefMembers(list);
+    AddEffectMembers(list);
     return list;
   }();
   return all;
