@@ -162,6 +162,27 @@ TEST_P(GlowRadius, ARadiusWithNothingToShowPaintsNothing) {
   EXPECT_EQ(painted, GetParam().paints);
 }
 
+struct WeightRow {
+  const char* name;
+  int32_t d, radius, weight;
+};
+
+class GlowWeight : public ::testing::TestWithParam<WeightRow> {};
+
+TEST_P(GlowWeight, GrowsWithTheDistanceAndIsZeroWithoutARadius) {
+  EXPECT_EQ(PulseWaveGlow::Weight(GetParam().d, GetParam().radius, 100), GetParam().weight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Weights, GlowWeight,
+                         ::testing::Values(WeightRow{"Centre", 0, 60, 0},
+                                           WeightRow{"Corner", 116, 60, 245},
+                                           WeightRow{"Diamond", 60, 60, 127},
+                                           WeightRow{"Fading", 120, 120, 117},
+                                           WeightRow{"FadedOut", 300, 355, 0},
+                                           WeightRow{"ZeroRadius", 10, 0, 0},
+                                           WeightRow{"NegativeRadius", 10, -5, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Radii, GlowRadius,
                          ::testing::Values(GlowRow{"Zero", 0, false}, GlowRow{"Negative", -40, false},
                                            GlowRow{"One", 1, true},
