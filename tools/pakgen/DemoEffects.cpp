@@ -131,10 +131,12 @@ EffectPicture DemoExplosionFrame(int side, int frame, bool big) {
       Rgb flame = Lerp(rim, fire, Smooth(1.0, 0.45, d) * (0.6 + 0.4 * heat));
       flame = Lerp(flame, core, hotCore * 1.3);
       Rgb cloud = Lerp(smoke, soot, 0.35 + 0.5 * (1.0 - billow));
-      Rgb colour = Lerp(cloud, flame, heat * (0.7 + 0.6 * billow));
+      // While hot the flame covers the cloud; folds of smoke show through
+      // only as it cools, never in the white-hot core.
+      Rgb colour = Lerp(cloud, flame, std::clamp(heat * 1.4 * (0.75 + 0.5 * billow) + hotCore, 0.0, 1.0));
       // Top-left light, bottom-right shade, stronger on the cooled cloud.
       const double light = 1.0 + (1.0 - heat) * 0.28 * (-(dx + dy) / (radius * 1.4));
-      colour = Scale(colour, light * (0.85 + 0.3 * billow));
+      colour = Scale(colour, light * (0.92 + 0.16 * billow));
       // Smoke thins into wisps as it fades.
       const double wisps = heat > 0.5 ? 1.0 : Smooth(0.15, 0.55, billow + 0.45 * fade);
       alpha *= fade * (0.75 + 0.25 * heat) * (heat + (1.0 - heat) * wisps);
