@@ -7,6 +7,7 @@
 #include "engine/io/File.h"
 #include "engine/sound/SoundManager.h"
 #include "game/battlefield/ObjectMetrics.h"
+#include "game/battlefield/ParticleEmitter.h"
 #include "game/battlefield/ParticleSparks.h"
 #include "game/core/ObjectFactory.h"
 #include "game/core/SoundList.h"
@@ -90,15 +91,15 @@ void Explosion::StartAt(int x, int y, int newKind, bool playSound) {
       debrisCount = kDebrisPieces;
       for (int i = 0; i < kDebrisPieces; ++i) {
         debrisVelocity[i] = DebrisDirections::Next();
-        debrisPosition[i] = {x * 65536, y * 65536};
+        debrisPosition[i] = {ToFixed(x), ToFixed(y)};
       }
     }
   } else {
     return;
   }
   SetPixelSize(*this, size, size);
-  rect.x = (x - size / 2) * 65536;
-  rect.y = (y - size / 2) * 65536;
+  rect.x = ToFixed(WrapAdd(x, -size / 2));
+  rect.y = ToFixed(WrapAdd(y, -size / 2));
   frame = 0;
   // The counters move only when a sound manager is there to hear them.
   if (!playSound || !owner || !owner->soundManager) return;
@@ -123,8 +124,8 @@ void Explosion::LayBurntPatch() {
   }
   ++owner->burntGroundCount;
   FixedRect place = patch->rect;
-  place.x = rect.x + rect.w / 2 - patch->rect.w / 2;
-  place.y = rect.y + rect.h / 2 - patch->rect.h / 2;
+  place.x = WrapAdd(rect.x, rect.w / 2 - patch->rect.w / 2);
+  place.y = WrapAdd(rect.y, rect.h / 2 - patch->rect.h / 2);
   SetObjectRect(*patch, place);
   patch->previousRect = patch->rect;
   owner->levelObjects.Add(patch);
@@ -132,13 +133,13 @@ void Explosion::LayBurntPatch() {
 
 void Explosion::Update() {
   const bool small = kind == ExplosionSmall || kind == ExplosionSmallBlue;
-  frame += small ? Shared().smallFrameStep : Shared().bigFrameStep;
+  frame = WrapAdd(frame, small ? Shared().smallFrameStep : Shared().bigFrameStep);
   if ((frame >> 16) >= kBurnFrame && !burntPatchDone) LayBurntPatch();
 
   bool sparksAlive = false;
   for (int i = 0; i < debrisCount; ++i) {
-    debrisPosition[i].x += debrisVelocity[i].x;
-    debrisPosition[i].y += debrisVelocity[i].y;
+    debrisPosition[i].x = WrapAdd(debrisPosition[i].x, debrisVelocity[i].x);
+    debrisPosition[i].y = WrapAdd(debrisPosition[i].y, debrisVelocity[i].y);
     SparkParticles* emitter = sparks[i];
     if (!emitter) continue;
     emissionAccumulator += emissionStep;

@@ -36,6 +36,16 @@ class ParticleEmitter {
   GameApp* app = nullptr;
 };
 
+// Positions move as 32-bit words do: a particle that runs off the map wraps
+// rather than overflowing.
+inline int32_t WrapAdd(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+// Whole pixels to 16.16, wrapped the same way.
+inline int32_t ToFixed(int32_t pixels) {
+  return static_cast<int32_t>(static_cast<uint32_t>(pixels) << 16);
+}
+
 // Live particles lose 4 a call and die below -250; answers whether the
 // particle was alive.
 bool ParticleFade(ParticleEmitter::Particle& particle);

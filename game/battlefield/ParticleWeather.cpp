@@ -36,15 +36,16 @@ void RainParticles::Emit(int x, int y, int w, int h, int maxLife) {
   if (!set || count <= 0) return;
   if (++next >= count || next < 0) next = 0;
   Drop& d = drops[next];
-  const int px = x + RandomOf(app, w);
-  d.x = px << 16;
-  d.y = (y + RandomOf(app, h)) << 16;
+  const int px = WrapAdd(x, RandomOf(app, w));
+  d.x = ToFixed(px);
+  d.y = ToFixed(WrapAdd(y, RandomOf(app, h)));
   d.life = RandomOf(app, maxLife);
   d.alpha = 0;
-  d.band = static_cast<int8_t>(LerpIndex(px, x, x + w, driftBands));
+  const int right = WrapAdd(x, w);
+  d.band = static_cast<int8_t>(LerpIndex(px, x, right, driftBands));
   const int64_t span = static_cast<int64_t>(highestFrame) - lowestFrame + 1;
   const int frames = span > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(span);
-  d.frame = static_cast<int8_t>(lowestFrame + LerpIndex(px, x, x + w, frames));
+  d.frame = static_cast<int8_t>(WrapAdd(lowestFrame, LerpIndex(px, x, right, frames)));
 }
 
 bool RainParticles::Update() {
@@ -55,8 +56,8 @@ bool RainParticles::Update() {
     alive = true;
     --d.alpha;
     --d.life;
-    d.y += fallSpeed;
-    if (driftTable && d.band >= 0 && d.band < driftBands) d.x += driftTable[d.band];
+    d.y = WrapAdd(d.y, fallSpeed);
+    if (driftTable && d.band >= 0 && d.band < driftBands) d.x = WrapAdd(d.x, driftTable[d.band]);
   }
   return alive;
 }
@@ -87,13 +88,13 @@ void SnowParticles::Emit(int x, int y, int w, int h, int life) {
   if (emitThrottle++ % kEmitEvery != 0) return;
   if (++next >= count || next < 0) next = 0;
   Flake& f = flakes[next];
-  f.x = (x + RandomOf(app, w)) << 16;
-  f.y = (y + RandomOf(app, h)) << 16;
+  f.x = ToFixed(WrapAdd(x, RandomOf(app, w)));
+  f.y = ToFixed(WrapAdd(y, RandomOf(app, h)));
   f.life = life;
   if (++frameCycle >= set->frameCount) frameCycle = 0;
   f.frame = static_cast<int8_t>(frameCycle);
   if (++startCursor >= kStartPhases) startCursor = 0;
-  f.phase = startPhases[startCursor] << 16;
+  f.phase = ToFixed(startPhases[startCursor]);
 }
 
 bool SnowParticles::Update() {
@@ -104,10 +105,10 @@ bool SnowParticles::Update() {
     alive = true;
     --f.life;
     const int index = f.phase >> 16;
-    if (driftTable && index >= 0 && index < phaseCount) f.x += driftTable[index];
-    f.y += fallSpeed;
-    f.phase += phaseStep;
-    if ((f.phase >> 16) >= phaseCount) f.phase = 0;
+    if (driftTable && index >= 0 && index < phaseCount) f.x = WrapAdd(f.x, driftTable[index]);
+    f.y = WrapAdd(f.y, fallSpeed);
+    f.phase = WrapAdd(f.phase, phaseStep);
+    if ((f.phase >> 16) >= phaseCount || f.phase < 0) f.phase = 0;
   }
   return alive;
 }

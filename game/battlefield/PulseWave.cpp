@@ -1,5 +1,8 @@
 #include "game/battlefield/PulseWave.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/io/File.h"
 #include "game/battlefield/ObjectMetrics.h"
 #include "game/core/GameplayScreen.h"
@@ -22,11 +25,22 @@ void PulseWave::Attach(const WorldObject& object) {
                  MetricOf(owner, Metric::kPulseWaveStartRadius, kStartRadius));
 }
 
+namespace {
+
+// A resumed wave may sit anywhere; its square is cut to what an int holds.
+int Saturated(int64_t value) {
+  return static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
 void PulseWave::Update() {
-  glow.radius += MetricOf(owner, Metric::kPulseWaveGrowth, kGrowth);
-  const int32_t r = glow.radius;
+  glow.radius = Saturated(static_cast<int64_t>(glow.radius) +
+                          MetricOf(owner, Metric::kPulseWaveGrowth, kGrowth));
+  const int64_t r = glow.radius;
   if (owner && owner->gameScreen) {
-    owner->gameScreen->KillTanksInSquare(glow.centreX - r, glow.centreY - r, 2 * r, 2 * r);
+    owner->gameScreen->KillTanksInSquare(Saturated(glow.centreX - r), Saturated(glow.centreY - r),
+                                         Saturated(2 * r), Saturated(2 * r));
   }
   if (r > MetricOf(owner, Metric::kPulseWaveEndRadius, kEndRadius)) Kill();
 }

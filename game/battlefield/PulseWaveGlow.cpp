@@ -48,7 +48,8 @@ Packed Reduced(int redShift, int greenShift, int redBits, int greenBits, int blu
 }
 
 struct Block {
-  int x0, x1, y0, y1, cx, cy;
+  int x0, x1, y0, y1;
+  int64_t cx, cy;
   int red, green, blue;
 };
 
@@ -115,16 +116,17 @@ void PulseWaveGlow::Draw(Surface* surface, int cameraX, int cameraY) const {
   int64_t m = 0, u = 0;
   if (!Shape(r, fadeRadius, m, u)) return;
 
-  int x = centreX - cameraX, y = centreY - cameraY;
+  // 64-bit: a resumed wave's centre and the camera may lie anywhere.
+  int64_t x = static_cast<int64_t>(centreX) - cameraX, y = static_cast<int64_t>(centreY) - cameraY;
   int width = screenWidth, height = screenHeight;
   const int mode = app ? app->orientationMode : 0;
   if (mode == 1) {
-    const int turned = surface->BufferHeight() - x - 1;
+    const int64_t turned = surface->BufferHeight() - x - 1;
     x = y;
     y = turned;
     std::swap(width, height);
   } else if (mode == 2) {
-    const int turned = surface->BufferWidth() - y - 1;
+    const int64_t turned = surface->BufferWidth() - y - 1;
     y = x;
     x = turned;
     std::swap(width, height);
@@ -133,10 +135,13 @@ void PulseWaveGlow::Draw(Surface* surface, int cameraX, int cameraY) const {
   width = std::min(width, surface->BufferWidth());
   height = std::min(height, surface->BufferHeight());
 
+  const int64_t x0 = std::max<int64_t>(x - r, 1), x1 = std::min<int64_t>(x + r, width - 1);
+  const int64_t y0 = std::max<int64_t>(y - r, 1), y1 = std::min<int64_t>(y + r, height - 1);
+  if (x0 >= x1 || y0 >= y1) return;
   const SurfaceView view = surface->View();
   if (!view.pixels) return;
-  Block b{std::max(x - r, 1), std::min(x + r, width - 1), std::max(y - r, 1),
-          std::min(y + r, height - 1), x, y, red & 255, green & 255, blue & 255};
+  Block b{static_cast<int>(x0), static_cast<int>(x1), static_cast<int>(y0), static_cast<int>(y1),
+          x, y, red & 255, green & 255, blue & 255};
   if (b.x0 >= b.x1 || b.y0 >= b.y1) return;
   if (view.format == kPixelFormat24) {
     if (view.bytesPerPixel == 3) PaintBytes(view, b, u, m);

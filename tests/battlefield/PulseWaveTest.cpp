@@ -1,5 +1,6 @@
 // The pulse wave: where it starts, the squares it sweeps frame by frame, when
 // it ends, and the glow it paints over the back buffer.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,26 @@ TEST_F(PulseWaveTest, WithoutTheGameplayScreenItStillGrowsAndEnds) {
   EXPECT_FALSE(wave->Has(FlagRemoved));
   wave->Update();
   EXPECT_TRUE(wave->Has(FlagRemoved));
+}
+
+// A resumed wave's centre may be any 32-bit value; neither its sweep nor
+// its glow may wrap around onto the map or the screen.
+TEST_F(PulseWaveTest, AWaveAtTheEdgeOfTheNumbersNeitherSweepsNorPaintsAcrossThem) {
+  GameApp& game = Game();
+  SweepScreen screen;
+  game.gameScreen = &screen;
+  PulseWave wave(&game);
+  wave.glow.SetCentre(INT32_MIN + 5, INT32_MAX - 5, 40);
+  wave.Update();
+  ASSERT_EQ(screen.squares.size(), 1u);
+  EXPECT_EQ(screen.squares[0], (Square{INT32_MIN, INT32_MAX - 55, 100, 100}));
+
+  auto picture = Screen(game, kPixelFormat565, 16, 100, 100);
+  wave.glow.screenWidth = wave.glow.screenHeight = 100;
+  wave.glow.SetCentre(INT32_MAX, 20, 170);
+  wave.glow.Draw(picture.get(), INT32_MIN, 0);  // 2^32 - 1 pixels off, not -1
+  const SurfaceView v = picture->View();
+  for (int i = 0; i < 100 * 100; ++i) ASSERT_EQ(v.Words()[i], 0) << i;
 }
 
 struct RadiusRow {
