@@ -1,5 +1,6 @@
 // The pulse wave: where it starts, the squares it sweeps frame by frame, when
 // it ends, and the glow it paints over the back buffer.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -87,6 +88,45 @@ TEST_F(PulseWaveTest, AWaveAtTheEdgeOfTheNumbersNeitherSweepsNorPaintsAcrossThem
   const SurfaceView v = picture->View();
   for (int i = 0; i < 100 * 100; ++i) ASSERT_EQ(v.Words()[i], 0) << i;
 }
+
+struct TurnRow {
+  const char* name;
+  OrientationMode mode;
+  int centreX, centreY;  // in the 40 x 60 buffer
+};
+
+class GlowTurned : public PulseWaveTest, public ::testing::WithParamInterface<TurnRow> {};
+
+TEST_P(GlowTurned, OnATurnedScreenTheSquareLiesAroundTheTurnedCentre) {
+  GameApp& game = Game();
+  game.orientationMode = GetParam().mode;
+  auto buffer = Screen(game, kPixelFormat565, 16, 40, 60);
+  PulseWaveGlow glow;
+  glow.app = &game;
+  glow.screenWidth = 60;  // the logical screen, turned against the buffer
+  glow.screenHeight = 40;
+  glow.SetCentre(10, 15, 8);
+  glow.Draw(buffer.get(), 0, 0);
+  int left = 99, right = -1, top = 99, bottom = -1;
+  const SurfaceView v = buffer->View();
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 40; ++x)
+      if (v.WordRow(y)[x] != 0) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  game.orientationMode = OrientationNormal;
+  // Every second pixel from the corner (centre - 8) to just before centre + 8.
+  EXPECT_EQ(left, GetParam().centreX - 8);
+  EXPECT_EQ(right, GetParam().centreX + 6);
+  EXPECT_EQ(top, GetParam().centreY - 8);
+  EXPECT_EQ(bottom, GetParam().centreY + 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, GlowTurned,
+                         ::testing::Values(TurnRow{"Turned90", OrientationTurned90, 15, 49},
+                                           TurnRow{"Turned270", OrientationTurned270, 24, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct RadiusRow {
   const char* name;
