@@ -34,7 +34,8 @@ class RecordingSound : public SoundManager {
 class ExplosionTest : public BattlefieldTest {
  protected:
   void TearDown() override {
-    if (game_) {
+    // Only what Hear lent the game is taken back; a started game keeps its own.
+    if (game_ && sound_) {
       game_->soundManager = nullptr;
       game_->soundList = nullptr;
     }
@@ -290,7 +291,7 @@ TEST(FixedSqrt, RoundsHalfAwayFromZero) {
 }
 
 TEST(VectorLength, LongVectorsAreMeasuredScaledDown) {
-  EXPECT_EQ(VectorLength({3 << 16, -4 << 16}), 5 << 16);
+  EXPECT_EQ(VectorLength({3 << 16, -(4 << 16)}), 5 << 16);
   // 300 x 400 would overflow the squares; scaled by 128 it is still 500.
   EXPECT_NEAR(VectorLength({300 << 16, 400 << 16}), 500 << 16, 128 * 2);
 }
@@ -313,7 +314,7 @@ TEST_P(Normalize, GivesAUnitVectorOrLeavesAShortOneAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Vectors, Normalize,
     ::testing::Values(NormalizeRow{"Axis", {7 << 16, 0}, {65536, 0}},
-                      NormalizeRow{"ThreeFourFive", {-3 << 16, 4 << 16}, {-39322, 52429}},
+                      NormalizeRow{"ThreeFourFive", {-(3 << 16), 4 << 16}, {-39322, 52429}},
                       NormalizeRow{"Zero", {0, 0}, {0, 0}},
                       NormalizeRow{"ShorterThanAPixelFraction", {40, 30}, {40, 30}},
                       NormalizeRow{"JustLongEnough", {256, 0}, {65536, 0}}),

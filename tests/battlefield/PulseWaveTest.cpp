@@ -28,7 +28,7 @@ class PulseWaveTest : public BattlefieldTest {
     auto wave = std::make_unique<PulseWave>(&game);
     EXPECT_TRUE(wave->LoadResources());
     WorldObject tank(&game);
-    tank.rect = {(x - 12) << 16, (y - 12) << 16, 25 << 16, 25 << 16};
+    tank.rect = {(x - 12) * 65536, (y - 12) * 65536, 25 << 16, 25 << 16};
     wave->Attach(tank);
     return wave;
   }
