@@ -7,14 +7,17 @@
 // A base record that reads back is written again and must give the bytes it
 // came from. A class record may tidy what it read (flags written as 0/1, a
 // short tail kept as before), so its written form must read back and write
-// again to the same bytes.
+// again to the same bytes. Explosions and pulse waves that read back also
+// play a few frames and draw into a small picture from what they read.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
+#include "engine/graphics/Surface.h"
 #include "engine/io/MemoryFile.h"
+#include "game/battlefield/Explosion.h"
 #include "game/battlefield/ObjectClasses.h"
 #include "game/battlefield/PulseWave.h"
 #include "game/core/ObjectFactory.h"
@@ -71,6 +74,33 @@ void CheckClassRecord(int typeId, WorldObject& object, bool definition) {
   Require(std::memcmp(first.GetBuffer(), second.GetBuffer(), static_cast<size_t>(first.Tell())) == 0);
 }
 
+// A few frames of an effect as it was read, drawn near the picture's corner
+// so the glow's and frames' clipping are exercised too.
+void Play(WorldObject& object) {
+  auto* wave = dynamic_cast<PulseWave*>(&object);
+  if (!wave && !dynamic_cast<Explosion*>(&object)) return;
+  static Surface* picture = [] {
+    auto* s = new Surface(nullptr, kPixelFormat565, 16);
+    Require(s->Create(48, 40));
+    return s;
+  }();
+  if (wave) {
+    wave->glow.screenWidth = picture->Width();
+    wave->glow.screenHeight = picture->Height();
+  }
+  for (int frame = 0; frame < 3; ++frame) {
+    object.Update();
+    object.Draw(picture, (object.rect.x >> 16) - 8, (object.rect.y >> 16) - 8);
+    if (wave) {
+      // The camera just off the centre, wrapped as the game's ints would be.
+      const auto camera = [](int32_t centre, int32_t offset) {
+        return static_cast<int32_t>(static_cast<uint32_t>(centre) + static_cast<uint32_t>(offset));
+      };
+      wave->glow.Draw(picture, camera(wave->glow.centreX, -30), camera(wave->glow.centreY, 5));
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -95,6 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!Read(*object, file, definition)) break;
       Require(object->rect.w == w && object->rect.h == h);
       CheckClassRecord(typeId, *object, definition);
+      Play(*object);
       continue;
     }
     if (!Read(base, file, definition)) break;

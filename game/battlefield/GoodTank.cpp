@@ -13,7 +13,8 @@
 #include "game/battlefield/ObjectMetrics.h"
 #include "game/battlefield/PulseWave.h"
 #include "game/battlefield/TankCreator.h"
-#include "game/battlefield/TankParticles.h"
+#include "game/battlefield/ParticleSparks.h"
+#include "game/battlefield/ParticleStars.h"
 #include "game/core/GameSettings.h"
 #include "game/core/GameplayScreen.h"
 #include "game/core/ObjectFactory.h"
@@ -197,8 +198,7 @@ void GoodTank::OnBonus(int kind) {
       auto* wave = dynamic_cast<PulseWave*>(made);
       if (wave && wave->LoadResources() && owner->gameScreen) {
         // The wave grows from where the tank stands.
-        wave->glow.centreX = (rect.x + rect.w / 2) >> 16;
-        wave->glow.centreY = (rect.y + rect.h / 2) >> 16;
+        wave->Attach(*this);
         owner->levelObjects.Add(wave);
       } else {
         delete made;

@@ -1,13 +1,52 @@
 #include "game/battlefield/PulseWave.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/io/File.h"
 #include "game/battlefield/ObjectMetrics.h"
+#include "game/core/GameplayScreen.h"
 
 PulseWave::PulseWave(GameApp* application) : SpriteObject(application) {
   flags |= FlagOverlay | FlagOccupiesCell;
   int size = MetricOf(owner, Metric::kPulseWaveSize, 12);
   SetPixelSize(*this, size, size);
   glow.app = owner;
+}
+
+bool PulseWave::LoadResources() {
+  glow.SetScreen(owner);
+  return true;
+}
+
+void PulseWave::Attach(const WorldObject& object) {
+  rect = object.rect;
+  glow.SetCentre((object.rect.x + object.rect.w / 2) >> 16, (object.rect.y + object.rect.h / 2) >> 16,
+                 MetricOf(owner, Metric::kPulseWaveStartRadius, kStartRadius));
+}
+
+namespace {
+
+// A resumed wave may sit anywhere; its square is cut to what an int holds.
+int Saturated(int64_t value) {
+  return static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+void PulseWave::Update() {
+  glow.radius = Saturated(static_cast<int64_t>(glow.radius) +
+                          MetricOf(owner, Metric::kPulseWaveGrowth, kGrowth));
+  const int64_t r = glow.radius;
+  if (owner && owner->gameScreen) {
+    owner->gameScreen->KillTanksInSquare(Saturated(glow.centreX - r), Saturated(glow.centreY - r),
+                                         Saturated(2 * r), Saturated(2 * r));
+  }
+  if (r > MetricOf(owner, Metric::kPulseWaveEndRadius, kEndRadius)) Kill();
+}
+
+void PulseWave::Draw(Surface* surface, int cameraX, int cameraY) {
+  glow.Draw(surface, cameraX, cameraY);
 }
 
 bool PulseWave::ReadDefinition(File& file) {

@@ -4,32 +4,37 @@
 
 #include <cstdint>
 
+#include "game/battlefield/PulseWaveGlow.h"
 #include "game/battlefield/SpriteObject.h"
-
-// The wave's state and its orange glow over the back buffer.
-struct PulseWaveGlow {
-  int32_t screenWidth = 0, screenHeight = 0;
-  GameApp* app = nullptr;
-  int32_t radius = 0;  // whole pixels, half the side of the square
-  int32_t centreX = 0, centreY = 0;
-  int32_t red = 255, green = 128, blue = 0;
-};
 
 class PulseWave : public SpriteObject {
  public:
   static constexpr int kTypeId = 36;
   static constexpr int32_t kStartRadius = 40;
+  static constexpr int32_t kGrowth = 10;
+  // Beyond this radius the wave ends.
+  static constexpr int32_t kEndRadius = 160;
   // The last radius an update sweeps before the wave ends.
   static constexpr int32_t kLastRadius = 170;
 
   explicit PulseWave(GameApp* owner);
 
+  // Gives the glow the back buffer's size; always true.
+  bool LoadResources() override;
   // The common definition, then centre x, centre y and radius. Missing
   // values keep what the wave had and do not fail; a radius no wave reaches
   // does, but for 0 (as made).
   bool ReadDefinition(File& file) override;
   bool WriteDefinition(File& file) override;
   int GetTypeId() const override { return kTypeId; }
+  // Grows, sweeps its square over the enemy tanks and ends past the end
+  // radius.
+  void Update() override;
+  void Draw(Surface* surface, int cameraX, int cameraY) override;
+
+  // The wave starts at the object's centre with the start radius and stays
+  // there.
+  void Attach(const WorldObject& object);
 
   PulseWaveGlow glow;
 };

@@ -55,4 +55,8 @@ class GameplayScreen : public Widget {
   virtual int CameraY() const = 0;
   // The enemy arrow aims again at the nearest enemy out of sight.
   virtual void AimEnemyArrow() {}
+
+  // The pulse wave's sweep: every enemy tank whose rectangle meets the
+  // square (whole map pixels) is given its death blow.
+  virtual void KillTanksInSquare(int x, int y, int w, int h) {}
 };

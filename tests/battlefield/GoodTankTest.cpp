@@ -13,7 +13,8 @@
 #include "game/battlefield/GoodTank.h"
 #include "game/battlefield/Missile.h"
 #include "game/battlefield/TankCreator.h"
-#include "game/battlefield/TankParticles.h"
+#include "game/battlefield/ParticleSparks.h"
+#include "game/battlefield/ParticleStars.h"
 #include "tests/battlefield/TankField.h"
 
 namespace {

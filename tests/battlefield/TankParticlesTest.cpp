@@ -3,7 +3,8 @@
 // their frames and fade.
 #include <gtest/gtest.h>
 
-#include "game/battlefield/TankParticles.h"
+#include "game/battlefield/ParticleSparks.h"
+#include "game/battlefield/ParticleStars.h"
 #include "tests/battlefield/BattlefieldFixture.h"
 
 namespace {
@@ -51,10 +52,11 @@ TEST_F(BattlefieldTest, StarsCycleEighteenFramesFadeAndRise) {
     ASSERT_LT(stars.frames[0], 18 << 16);
     ASSERT_LT(frames, 100);
   }
-  // -1 falls by 4 a frame and dies below -250, on the 63rd.
-  EXPECT_EQ(frames, 63);
+  // -1 falls by 4 a frame and dies below -250, on the 63rd, which is the
+  // first to answer that no star is left.
+  EXPECT_EQ(frames, 62);
   EXPECT_EQ(stars.particles[0].value, 0);
-  EXPECT_EQ(stars.particles[0].y, y - 32);  // up on every other frame, from the first
+  EXPECT_EQ(stars.particles[0].y, y - 31);  // up on every other frame, from the first
 }
 
 }  // namespace

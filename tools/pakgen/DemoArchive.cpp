@@ -101,6 +101,7 @@ const std::vector<DemoMember>& DemoMembers() {
     AddLevelMembers(list);
     AddReliefMembers(list);
     AddStructureMembers(list);
+    AddEffectMembers(list);
     return list;
   }();
   return all;

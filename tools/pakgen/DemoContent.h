@@ -21,3 +21,4 @@ void AddStartupMembers(std::vector<DemoMember>& members);   // DemoStartup.cpp
 void AddLevelMembers(std::vector<DemoMember>& members);     // DemoLevels.cpp
 void AddReliefMembers(std::vector<DemoMember>& members);    // DemoReliefTiles.cpp
 void AddStructureMembers(std::vector<DemoMember>& members); // DemoStructures.cpp
+void AddEffectMembers(std::vector<DemoMember>& members);    // DemoEffects.cpp

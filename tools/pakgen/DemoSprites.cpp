@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/pakgen/DemoContent.h"
+#include "tools/pakgen/DemoEffects.h"
 #include "tools/pakgen/DemoMeshes.h"
 #include "tools/pakgen/DemoStructures.h"
 #include "tools/pakgen/DemoTanks.h"
@@ -271,7 +272,8 @@ void AddSpriteMembers(std::vector<DemoMember>& members) {
   const std::string dir = "Images\\Sprites\\";
   Add(members, "Settings\\sprites_obj.txt", kDeflated, [] {
     return Bytes(std::string(kSpriteConfig) + "\r\n" + DemoTextureSetConfig() + "\r\n" +
-                 DemoTankSpriteConfig() + "\r\n" + DemoStructureSpriteConfig());
+                 DemoTankSpriteConfig() + "\r\n" + DemoStructureSpriteConfig() + "\r\n" +
+                 DemoEffectSpriteConfig());
   });
 
   Add(members, dir + "bonus_strip.jpg", kStored, [] { return DiscStrip(4, 4, 32).ColourJpeg(); });
