@@ -9,6 +9,7 @@
 #include "game/frontend/InfoBox.h"
 #include "game/frontend/LevelLoadingScreen.h"
 #include "game/frontend/MainMenu.h"
+#include "game/frontend/MapScreen.h"
 #include "game/frontend/StartupScreen.h"
 
 namespace {
@@ -42,4 +43,5 @@ void AddFrontendParts(GameParts& parts) {
   parts.newScreen[ScreenMessageBox] = NewRestartNotice;
   parts.newScreen[ScreenStartup] = &NewScreen<StartupScreen>;
   parts.newScreen[ScreenLevelLoading] = &NewScreen<LevelLoadingScreen>;
+  parts.newScreen[ScreenCampaignMap] = &NewScreen<MapScreen>;
 }

@@ -98,6 +98,7 @@ const std::vector<DemoMember>& DemoMembers() {
     AddStartupMembers(list);
     AddLevelMembers(list);
     AddReliefMembers(list);
+    AddMapMembers(list);
     return list;
   }();
   return all;

@@ -18,3 +18,4 @@ void AddMenuMembers(std::vector<DemoMember>& members);      // DemoMenus.cpp
 void AddStartupMembers(std::vector<DemoMember>& members);   // DemoStartup.cpp
 void AddLevelMembers(std::vector<DemoMember>& members);     // DemoLevels.cpp
 void AddReliefMembers(std::vector<DemoMember>& members);    // DemoReliefTiles.cpp
+void AddMapMembers(std::vector<DemoMember>& members);       // DemoMap.cpp

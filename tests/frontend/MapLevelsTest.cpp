@@ -1,0 +1,135 @@
+// "map_levels.txt": how its lines become points, and where each layout puts
+// a file's pixel on the screen.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/base/EngineAlloc.h"
+#include "engine/io/MemoryFile.h"
+#include "game/core/LayoutMetrics.h"
+#include "game/frontend/MapLevels.h"
+#include "tests/frontend/FrontendFixture.h"
+
+namespace {
+
+using Points = std::vector<std::pair<int32_t, int32_t>>;
+
+void OpenText(MemoryFile& file, const std::string& text) {
+  void* block = EngineAlloc(text.size() + 1);
+  ASSERT_NE(block, nullptr);
+  std::memcpy(block, text.data(), text.size());
+  ASSERT_TRUE(file.AdoptBuffer(block, static_cast<int32_t>(text.size())));
+}
+
+Points Parse(const std::string& text, const MapPlacement& placement = MapPlacement()) {
+  MemoryFile file;
+  OpenText(file, text);
+  MapPointList list;
+  EXPECT_TRUE(ReadMapLevels(file, placement, list));
+  Points points;
+  for (int i = 0; i < list.Count(); ++i) points.push_back({list.At(i).x, list.At(i).y});
+  return points;
+}
+
+struct ParseRow {
+  const char* name;
+  std::string text;
+  Points points;
+};
+
+const ParseRow kParseRows[] = {
+    {"OnePointALine", "10 20\r\n30,40\n", {{10, 20}, {30, 40}}},
+    {"CommentsAndBlankLinesAreSkipped", "// header\r\n\r\n   \r\n5 6 // after\r\n", {{5, 6}}},
+    {"ALineOfOneValueIsSkipped", "7\n8 9\n", {{8, 9}}},
+    {"TextAfterTheSecondValueIsIgnored", "1 2 3 4\n", {{1, 2}}},
+    {"NegativeValues", "-12, -3\n", {{-12, -3}}},
+    {"OnlyTheTrailingDigitsCount", "x12a34 y7\n", {{34, 7}}},
+    {"QuotedBlanksStayInOneValue", "\"4 5\" 6\n", {{0, 6}}},
+    {"AValueWithoutDigitsIsZero", "abc def\n", {{0, 0}}},
+    {"TabsAndBlanksAroundTheLine", "\t  11  12  \n", {{11, 12}}},
+    {"HugeValuesSaturate", "99999999999 -99999999999\n", {{INT32_MAX, INT32_MIN}}},
+    {"NoLineEndAtTheEnd", "3 4", {{3, 4}}},
+    {"AnEmptyFileHasNoPoints", "", {}},
+};
+
+class MapLevelsParseTest : public ::testing::TestWithParam<ParseRow> {};
+
+TEST_P(MapLevelsParseTest, ReadsThePointsOfTheLines) {
+  EXPECT_EQ(Parse(GetParam().text), GetParam().points);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, MapLevelsParseTest, ::testing::ValuesIn(kParseRows),
+                         RowName<ParseRow>);
+
+TEST(MapLevelsTest, ScalesTruncateTowardZeroThenOffsetsAdd) {
+  MapPlacement placement;
+  placement.offsetX = 36;
+  placement.offsetY = -39;
+  placement.scaleX = 1.25;
+  placement.scaleY = 1.2;
+  // 3 * 1.25 = 3.75 and -3 * 1.2 = -3.6: truncated, not rounded or floored.
+  EXPECT_EQ(Parse("3 -3\n100 100\n", placement), (Points{{39, -42}, {161, 81}}));
+}
+
+TEST(MapLevelsTest, PlacementNeverOverflows) {
+  MapPlacement placement;
+  placement.offsetX = 1000;
+  placement.offsetY = -1000;
+  placement.scaleX = placement.scaleY = 1.5;
+  EXPECT_EQ(Parse("2147483647 -2147483648\n", placement), (Points{{INT32_MAX, INT32_MIN}}));
+}
+
+TEST(MapLevelsTest, FailsWhenMemoryRunsOutAndKeepsWhatWasRead) {
+  MemoryFile file;
+  OpenText(file, "1 2\n3 4\n");
+  MapPointList list;
+  FailEngineAllocNumber(2);  // the second block the list asks for
+  EXPECT_FALSE(ReadMapLevels(file, MapPlacement(), list));
+  FailEngineAllocNumber(0);
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.At(0).x, 1);
+}
+
+struct PlacementRow {
+  const char* name;
+  int width, height;
+  int pictureW, pictureH;
+  MapPoint placed;  // where the file's (100, 100) lands
+};
+
+// The picture is centred; the 480-wide layouts scale by 1.5 and the wide
+// one has its own offsets and scales.
+const PlacementRow kPlacementRows[] = {
+    {"Screen240x320", 240, 320, 320, 320, {60, 100}},
+    {"Screen320x240", 320, 240, 320, 320, {100, 60}},
+    {"Screen240x240", 240, 240, 320, 320, {60, 60}},
+    {"Screen320x320", 320, 320, 320, 320, {100, 100}},
+    {"Screen240x400", 240, 400, 320, 320, {60, 140}},
+    {"Screen320x480", 320, 480, 320, 320, {100, 180}},
+    {"Screen480x640", 480, 640, 480, 480, {150, 230}},
+    {"Screen640x480", 640, 480, 480, 480, {230, 150}},
+    {"Screen480x800", 480, 800, 480, 480, {150, 310}},
+    {"Screen800x480", 800, 480, 480, 480, {310, 150}},
+    {"Screen480x320", 480, 320, 480, 320, {161, 81}},
+    {"WithoutAPictureNoOffset", 240, 320, 0, 0, {100, 100}},
+};
+
+class MapPlacementTest : public ::testing::TestWithParam<PlacementRow> {};
+
+TEST_P(MapPlacementTest, PlacesAFilePixelOnTheScreen) {
+  const PlacementRow& row = GetParam();
+  const MapPlacement placement = MapPlacementFor(ClassifyDisplay(row.width, row.height), row.width,
+                                                 row.height, row.pictureW, row.pictureH);
+  const MapPoint placed = placement.Place(100, 100);
+  EXPECT_EQ(placed.x, row.placed.x);
+  EXPECT_EQ(placed.y, row.placed.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, MapPlacementTest, ::testing::ValuesIn(kPlacementRows),
+                         RowName<PlacementRow>);
+
+}  // namespace
