@@ -73,6 +73,25 @@ MapPlacement MapPlacementFor(int displayType, int screenW, int screenH, int pict
   return placement;
 }
 
+int NearestStageStart(const MapPointList& points, int highest, int stride, int px, int py) {
+  if (stride < 1) return 0;
+  int best = 0;
+  int64_t bestDistance = kMapTapReach;
+  // Only points the file has: a short file leaves the later stages unplaced.
+  for (int i = 0; i <= highest && i < points.Count(); i += stride) {
+    const MapPoint& point = points.At(i);
+    // In 64 bits: points far off the screen square past the int32 range.
+    const int64_t dx = static_cast<int64_t>(px) - point.x;
+    const int64_t dy = static_cast<int64_t>(py) - point.y;
+    const int64_t distance = dx * dx + dy * dy;
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = i;
+    }
+  }
+  return best;
+}
+
 bool ReadMapLevels(File& file, const MapPlacement& placement, MapPointList& points) {
   ShortString line;
   ShortString values[2];

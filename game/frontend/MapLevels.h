@@ -50,6 +50,13 @@ struct MapPlacement {
 MapPlacement MapPlacementFor(int displayType, int screenW, int screenH, int pictureW,
                              int pictureH);
 
+// A tap selects a stage start closer than this, squared (about 316 pixels).
+constexpr int64_t kMapTapReach = 100000;
+
+// Among the stage starts (every stride-th point from 0) up to highest that
+// the list holds, the first nearest to (px, py) within reach; 0 when none is.
+int NearestStageStart(const MapPointList& points, int highest, int stride, int px, int py);
+
 // Appends the file's points from its current position to its end. Lines with
 // fewer than two values are skipped and text after the second is ignored.
 // False only when memory runs out.

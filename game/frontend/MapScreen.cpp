@@ -302,20 +302,7 @@ bool MapScreen::OnKey(int key, int down) {
 }
 
 int MapScreen::NearestStageStart(int px, int py) const {
-  int best = 0;
-  int64_t bestDistance = kTapReach;
-  // Only points the file has: a short file leaves the later stages unplaced.
-  for (int i = 0; i <= highest_ && i < points_.Count(); i += kLevelsPerStage) {
-    const MapPoint& point = points_.At(i);
-    const int64_t dx = static_cast<int64_t>(px) - point.x;
-    const int64_t dy = static_cast<int64_t>(py) - point.y;
-    const int64_t distance = dx * dx + dy * dy;
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      best = i;
-    }
-  }
-  return best;
+  return ::NearestStageStart(points_, highest_, kLevelsPerStage, px, py);
 }
 
 bool MapScreen::OnPointer(int px, int py, int kind) {

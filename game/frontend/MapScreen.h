@@ -25,8 +25,6 @@ class MapScreen : public Dialog, public CampaignMapScreen {
   static constexpr int kUnlockStep = 51;
   // One stage point lights up every this much of the animation.
   static constexpr int kUnlockPointStep = 256;
-  // A tap selects a stage start closer than this, squared (about 316 pixels).
-  static constexpr int64_t kTapReach = 100000;
 
   explicit MapScreen(Widget* parent);
   ~MapScreen() override;

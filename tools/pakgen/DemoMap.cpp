@@ -224,8 +224,12 @@ float RiverHalfWidth(float y) { return y < 205 ? 4.2f : 3.4f; }
 
 // The stage (0..9) whose ground lies at a map point; the borders wander.
 int StageAt(float x, float y) {
-  const float wx = x + 9 * Fbm(x / 34, y / 34, 51);
-  const float wy = y + 9 * Fbm(x / 30, y / 30, 52);
+  // Near the road the side border keeps between a stage's last point and
+  // the next stage's first; between the passes it wanders freely.
+  const float row = (kFirstRow - y) / kRowStep;
+  const float offRoad = std::fabs(row - std::round(row)) * 2;  // 0 on a pass, 1 midway
+  const float wx = x + (3 + 22 * offRoad) * Fbm(x / 40, y / 40, 51);
+  const float wy = y + 18 * Fbm(x / 36, y / 36, 52);
   const int pass = std::clamp(static_cast<int>(std::floor((kFirstRow + kRowStep / 2 - wy) / kRowStep)),
                               0, kPasses - 1);
   const int half = wx < (kLeftEnd + kRightEnd) / 2 ? 0 : 1;
@@ -428,10 +432,9 @@ Ground Industrial(float x, float y, float px) {
 
 Ground LakeDistrict(float x, float y, float px) {
   Rgb c = GrassBase(x, y);
-  const float lake = Fbm(x / 20, y / 20, 111) + 0.12f;
   const float road = Road().Distance(x, y);
   // Lakes keep clear of the road: the level is fought on the shore.
-  const float water = lake - 0.5f + SmoothStep(9, 4, road) * 0.8f;
+  const float water = Fbm(x / 20, y / 20, 111) + 0.25f + SmoothStep(9, 4, road) * 0.8f;
   if (water < 0.12f) {
     c = Lerp(c, Of(palette::kSand), SmoothStep(0.12f, 0.06f, water));
     const float deep = SmoothStep(0.02f, -0.25f, water);
