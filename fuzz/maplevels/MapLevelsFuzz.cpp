@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/base/EngineAlloc.h"
 #include "engine/io/MemoryFile.h"

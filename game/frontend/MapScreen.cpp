@@ -270,11 +270,14 @@ void MapScreen::DrawHeader(Surface* buffer) {
 void MapScreen::Draw() {
   Surface* buffer = BackBufferOf(this);
   if (!buffer) return;
+  // Black where the picture leaves the screen open (borders or not), so no
+  // older frame shows there.
+  const bool covered = mapBackground_ && mapBackground_->Width() >= buffer->Width() &&
+                       mapBackground_->Height() >= buffer->Height();
+  if (!covered) buffer->Clear(0, 0, 0);
   if (mapBackground_) {
     mapBackground_->Draw(buffer, (buffer->Width() - mapBackground_->Width()) >> 1,
                          (buffer->Height() - mapBackground_->Height()) >> 1, 0, 0, 0, 0);
-  } else {
-    buffer->Clear(0, 0, 0);
   }
   if (GameApp* game = GameOf(this)) game->DrawMapBorders(topBorder_, bottomBorder_);
   DrawMapPoints(buffer);
