@@ -21,6 +21,12 @@ int32_t ClampedSum(int64_t a, int64_t b) {
   return sum < INT32_MIN ? INT32_MIN : sum > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sum);
 }
 
+constexpr int64_t kDifferenceCap = int64_t{1} << 30;
+
+int64_t CapDifference(int64_t d) {
+  return d > kDifferenceCap ? kDifferenceCap : d < -kDifferenceCap ? -kDifferenceCap : d;
+}
+
 }  // namespace
 
 MapPointList::~MapPointList() { Clear(); }
@@ -81,8 +87,9 @@ int NearestStageStart(const MapPointList& points, int highest, int stride, int p
   for (int i = 0; i <= highest && i < points.Count(); i += stride) {
     const MapPoint& point = points.At(i);
     // In 64 bits: points far off the screen square past the int32 range.
-    const int64_t dx = static_cast<int64_t>(px) - point.x;
-    const int64_t dy = static_cast<int64_t>(py) - point.y;
+    // Differences are capped far beyond reach, so two squares still fit.
+    const int64_t dx = CapDifference(static_cast<int64_t>(px) - point.x);
+    const int64_t dy = CapDifference(static_cast<int64_t>(py) - point.y);
     const int64_t distance = dx * dx + dy * dy;
     if (distance < bestDistance) {
       bestDistance = distance;

@@ -94,6 +94,42 @@ TEST(MapLevelsTest, FailsWhenMemoryRunsOutAndKeepsWhatWasRead) {
   EXPECT_EQ(list.At(0).x, 1);
 }
 
+struct SearchRow {
+  const char* name;
+  std::string file;
+  int highest, x, y;
+  int index;
+};
+
+// The file's points are placed as read (no offset, no scale).
+const SearchRow kSearchRows[] = {
+    {"TheNearestWithinReach", "0 0\n1 1\n2 2\n100 100\n", 3, 90, 90, 3},
+    {"TheFirstOfEqualDistances", "1000 1000\n0 0\n0 0\n10 0\n0 0\n0 0\n-10 0\n", 6, 0, 0, 3},
+    {"JustWithinReach", "1000 1000\n1 1\n1000 1000\n316 11\n", 3, 0, 0, 3},
+    {"ExactlyAtReachIsOut", "1000 1000\n1 1\n1000 1000\n316 12\n", 3, 0, 0, 0},
+    {"NothingPastHighest", "1000 1000\n1 1\n5 5\n", 1, 5, 5, 0},
+    {"NothingPastTheFileWhateverHighest", "1000 1000\n", 1 << 30, 0, 0, 0},
+    {"SquaresPastTheInt32Range", "150 150\n0 0\n0 0\n46541 200\n", 3, 200, 200, 0},
+    {"DifferencesPastTheInt32Range",
+     "99999999999 -99999999999\n0 0\n0 0\n-2147483648,2147483647\n", 3, 2147483647,
+     -2147483648, 0},
+};
+
+class MapSearchTest : public ::testing::TestWithParam<SearchRow> {};
+
+// Stage starts every third point here.
+TEST_P(MapSearchTest, FindsTheNearestStageStart) {
+  const SearchRow& row = GetParam();
+  MemoryFile file;
+  OpenText(file, row.file);
+  MapPointList list;
+  ASSERT_TRUE(ReadMapLevels(file, MapPlacement(), list));
+  EXPECT_EQ(NearestStageStart(list, row.highest, 3, row.x, row.y), row.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Taps, MapSearchTest, ::testing::ValuesIn(kSearchRows),
+                         RowName<SearchRow>);
+
 struct PlacementRow {
   const char* name;
   int width, height;
