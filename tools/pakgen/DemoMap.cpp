@@ -103,6 +103,19 @@ float BoxDistance(float px, float py, float cx, float cy, float hw, float hh) {
   return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f);
 }
 
+// A triangle's signed distance (negative inside); corners in any order.
+float TriangleDistance(float px, float py, const float (&v)[6]) {
+  float d = 1e9f;
+  int inside = 0;
+  for (int i = 0; i < 3; ++i) {
+    const float ax = v[i * 2], ay = v[i * 2 + 1];
+    const float bx = v[(i + 1) % 3 * 2], by = v[(i + 1) % 3 * 2 + 1];
+    d = std::min(d, SegmentDistance(px, py, ax, ay, bx, by));
+    inside += (bx - ax) * (py - ay) - (by - ay) * (px - ax) > 0 ? 1 : -1;
+  }
+  return inside == 3 || inside == -3 ? -d : d;
+}
+
 // A polyline with a coarse bucket grid, so that the distance to it is cheap.
 class Polyline {
  public:
@@ -519,6 +532,36 @@ Rgb MapAt(float x, float y, float px) {
   return c;
 }
 
+// A compass rose in the farmland's corner: a four-point star, each point
+// lit on one side, north in red, on a dark disc.
+constexpr float kCompassX = 262, kCompassY = 292, kCompassRadius = 10;
+
+Rgb WithCompass(Rgb c, float x, float y, float px) {
+  const float dx = x - kCompassX, dy = y - kCompassY;
+  const float r = std::sqrt(dx * dx + dy * dy);
+  if (r > kCompassRadius + 3) return c;
+  c = Lerp(c, Of(palette::kShadow), 0.4f * Cover(std::sqrt((dx - 1) * (dx - 1) + (dy - 1.2f) * (dy - 1.2f)) - kCompassRadius - 0.5f, px * 1.5f));
+  c = Lerp(c, Of(palette::kOutline), Cover(r - kCompassRadius - 0.6f, px));
+  c = Lerp(c, Lerp(Of(palette::kPanelDark), Of(palette::kPanel), 0.4f), Cover(r - kCompassRadius + 0.4f, px) * 0.85f);
+  c = Lerp(c, Of(palette::kAccent), Cover(std::fabs(r - kCompassRadius + 1.6f) - 0.35f, px));
+  const float tip = kCompassRadius - 2.2f, waist = 2.0f;
+  const float tips[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+  for (int k = 0; k < 4; ++k) {
+    const float tx = tips[k][0], ty = tips[k][1];
+    for (int side = 0; side < 2; ++side) {
+      // The waist corner between this point and its neighbour on that side.
+      const float sx = side ? -ty : ty, sy = side ? tx : -tx;
+      const float wx = (tx + sx) * waist * 0.7071f, wy = (ty + sy) * waist * 0.7071f;
+      const float tri[6] = {0, 0, tx * tip, ty * tip, wx, wy};
+      const float d = TriangleDistance(dx, dy, tri);
+      const Rgb body = k == 0 ? Of(palette::kBad) : Of(palette::kHighlight);
+      c = Lerp(c, Lit(body, side ? -0.45f : 0.05f), Cover(d, px));
+    }
+  }
+  c = Lerp(c, Of(palette::kAccentLight), Cover(r - 0.9f, px));
+  return c;
+}
+
 struct Picture {
   int w, h;
   std::vector<uint8_t> rgb;
@@ -530,7 +573,8 @@ std::vector<uint8_t> MapPicture(int w, int h, float ox, float oy, float sx, floa
   const float px = 1.0f / std::min(sx, sy);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      const Rgb c = MapAt((x + 0.5f - ox) / sx, (y + 0.5f - oy) / sy, px);
+      const float mx = (x + 0.5f - ox) / sx, my = (y + 0.5f - oy) / sy;
+      const Rgb c = WithCompass(MapAt(mx, my, px), mx, my, px);
       uint8_t* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
       p[0] = static_cast<uint8_t>(std::clamp(c.r, 0.0f, 255.0f));
       p[1] = static_cast<uint8_t>(std::clamp(c.g, 0.0f, 255.0f));
