@@ -35,19 +35,10 @@ constexpr int kHintGrey = 200;
 // The language text is data: only its first "%d" is filled in, so a stray
 // conversion in a translation cannot read arguments that are not there.
 String WithNumber(const String& text, int number) {
-  const char* chars = text.CStr();
-  if (!chars) return String();
-  String digits;
-  digits.Format("%d", number);
-  String out;
-  for (const char* c = chars; *c; ++c) {
-    if (c[0] == '%' && c[1] == 'd') {
-      out = out + digits + String(c + 2);
-      return out;
-    }
-    out = out + String::FromChar(*c);
-  }
-  return out;
+  std::string out = text.CStr() ? text.CStr() : "";
+  const size_t at = out.find("%d");
+  if (at != std::string::npos) out.replace(at, 2, std::to_string(number));
+  return String(out.c_str());
 }
 
 // The title up to its first backslash: what follows are the level's goals.
@@ -64,7 +55,12 @@ void DrawCentred(Surface* buffer, BitmapFont* font, int y, const String& text, i
   font->DrawText(buffer, left, y, text.CStr(), grey, grey, grey, EffectOutline, 255, nullptr);
 }
 
+// A file may place a point anywhere in the int32 range; one that far off
+// the screen is not drawn, so the picture's corner cannot overflow.
+constexpr int32_t kFarOff = 1 << 20;
+
 void DrawCentredOn(Surface* buffer, Surface* picture, MapPoint at) {
+  if (at.x < -kFarOff || at.x > kFarOff || at.y < -kFarOff || at.y > kFarOff) return;
   picture->Draw(buffer, at.x - (picture->Width() >> 1), at.y - (picture->Height() >> 1), 0, 0, 0,
                 0);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/EngineAlloc.h"
+#include "engine/graphics/Surface.h"
 #include "engine/io/MemoryFile.h"
 #include "game/battlefield/BattlefieldParts.h"
 #include "game/core/GameCommands.h"
@@ -214,6 +215,25 @@ TEST_F(MapScreenTest, AShortFileLeavesTheLaterStagesWithoutPointOrCursor) {
   EXPECT_EQ(map->Selection(), 8) << "the keys still reach every opened stage";
   EXPECT_FALSE(map->ShowsCursor());
   map->Draw();  // draws the three points only
+}
+
+std::vector<uint16_t> FrameOf(GameApp* game, MapScreen* map) {
+  map->Draw();
+  Surface* buffer = game->backBuffer;
+  std::vector<uint16_t> pixels;
+  const auto* row = static_cast<const uint16_t*>(buffer->Pixels());
+  for (int y = 0; y < buffer->Height(); ++y) {
+    for (int x = 0; x < buffer->Width(); ++x) pixels.push_back(row[y * buffer->BufferWidth() + x]);
+  }
+  return pixels;
+}
+
+TEST_F(MapScreenTest, PointsAtTheEndsOfTheRangeDrawNothing) {
+  MapScreen* map = MakeMap(80);
+  ASSERT_TRUE(UseMapFile(map, "99999 99999\n-99999 99999\n20 20\n"));
+  const std::vector<uint16_t> offScreen = FrameOf(game_.get(), map);
+  ASSERT_TRUE(UseMapFile(map, "-2147483648 2147483647\n2147483647,-2147483648\n20 20\n"));
+  EXPECT_TRUE(FrameOf(game_.get(), map) == offScreen);
 }
 
 // ---------------------------------------------------------------- titles
