@@ -112,6 +112,32 @@ TEST_P(MapProgressTest, OpensTheStagesUpToTheNextLevelToPlay) {
 INSTANTIATE_TEST_SUITE_P(Progress, MapProgressTest, ::testing::ValuesIn(kProgressRows),
                          RowName<ProgressRow>);
 
+struct LayoutRow {
+  const char* name;
+  int width, height;
+  MapPoint first;  // where the demo file's first point (60, 248) lands
+};
+
+// Each layout's own map picture, centred, with its scales.
+const LayoutRow kLayoutRows[] = {
+    {"Screen240x320", 240, 320, {20, 248}},  {"Screen320x320", 320, 320, {60, 248}},
+    {"Screen240x400", 240, 400, {20, 288}},  {"Screen480x800", 480, 800, {90, 532}},
+    {"Screen640x480", 640, 480, {170, 372}}, {"Screen480x320", 480, 320, {111, 258}},
+};
+
+class MapLayoutTest : public MapScreenTest, public ::testing::WithParamInterface<LayoutRow> {};
+
+TEST_P(MapLayoutTest, PlacesTheFilePointsOnThisLayoutsPicture) {
+  const LayoutRow& row = GetParam();
+  MapScreen* map = MakeMap(0, false, row.width, row.height);
+  ASSERT_GT(map->Points().Count(), 0);
+  EXPECT_EQ(map->Points().At(0).x, row.first.x);
+  EXPECT_EQ(map->Points().At(0).y, row.first.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, MapLayoutTest, ::testing::ValuesIn(kLayoutRows),
+                         RowName<LayoutRow>);
+
 // ---------------------------------------------------------------- keys
 
 struct KeyRow {
