@@ -10,6 +10,7 @@
 #include "game/frontend/InfoBox.h"
 #include "game/frontend/LevelLoadingScreen.h"
 #include "game/frontend/MainMenu.h"
+#include "game/frontend/MapScreen.h"
 #include "game/frontend/StartupScreen.h"
 
 namespace {
@@ -74,4 +75,5 @@ void AddFrontendParts(GameParts& parts) {
   parts.newScreen[ScreenLevelLoading] = &NewScreen<LevelLoadingScreen>;
   parts.newMenuButton = &NewMenuButton;
   parts.newPauseMenu = &NewPauseMenu;
+  parts.newScreen[ScreenCampaignMap] = &NewScreen<MapScreen>;
 }

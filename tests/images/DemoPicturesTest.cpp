@@ -33,7 +33,7 @@ TEST_F(DemoPicturesTest, EachKindOfPictureLoads) {
     bool alpha;
   } cases[] = {
       {kDemoLogoPicture, 192, 64, false},      {kDemoBaseIconPicture, 32, 32, true},
-      {kDemoMapPointPicture, 24, 24, true},    {kDemoMapStagePicture, 16, 16, true},
+      {kDemoAlphaPngPicture, 24, 24, true},    {kDemoPalettePngPicture, 16, 16, true},
       {kDemoOuterBackground, 240, 320, false},
   };
   for (const auto& c : cases) {
@@ -46,7 +46,7 @@ TEST_F(DemoPicturesTest, EachKindOfPictureLoads) {
 }
 
 TEST_F(DemoPicturesTest, PaletteTransparencyGivesSeeThroughCorners) {
-  Surface* s = Keep(LoadImage(&app_, Picture(kDemoMapStagePicture)));
+  Surface* s = Keep(LoadImage(&app_, Picture(kDemoPalettePngPicture)));
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(AlphaAt(*s, 0, 0), 0);
   EXPECT_EQ(AlphaAt(*s, 8, 8), 255);

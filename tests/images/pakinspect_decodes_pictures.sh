@@ -30,10 +30,10 @@ expect_png "$WORK/logo.png" 192 64 2
 [ ! -e "$WORK/logo_a.png" ] || { echo "logo_a.png written for a picture without alpha" >&2; exit 1; }
 
 # A palette PNG with transparency, and a plain PNG file.
-"$PAKINSPECT" "$ARCHIVE" -p 'Images\img_final\map_point_stage.png' -o "$WORK/stage.png"
+"$PAKINSPECT" "$ARCHIVE" -p 'Images\img_final\_pak_kind_palette.png' -o "$WORK/stage.png"
 expect_png "$WORK/stage.png" 16 16 2
 expect_png "$WORK/stage_a.png" 16 16 0
-"$PAKINSPECT" "$ARCHIVE" -x 'Images\img_final\map_point_level.png' -o "$WORK/level_in.png"
+"$PAKINSPECT" "$ARCHIVE" -x 'Images\img_final\_pak_kind_rgba.png' -o "$WORK/level_in.png"
 "$PAKINSPECT" -p "$WORK/level_in.png" -o "$WORK/level.png"
 expect_png "$WORK/level.png" 24 24 2
 expect_png "$WORK/level_a.png" 24 24 0

@@ -1,4 +1,5 @@
-# Runs one scenario script at one screen size with a fresh save folder and
+# Runs one scenario script at one screen size with a fresh save folder (with
+# NAME.opt in it as "global.opt" where the script has one beside it) and
 # checks the exit code, the pictures it takes against the stored ones, and the
 # events the program took (with their times) and the screens it showed where
 # the script has a NAME.events file beside it.
@@ -9,6 +10,10 @@ set(ENV{BRASTLE_SAVE_DIR} ${WORK}/save)
 set(ENV{BRASTLE_SCREEN} ${SIZE})
 get_filename_component(folder ${SCRIPT} DIRECTORY)
 get_filename_component(name ${SCRIPT} NAME_WE)
+# A prepared options file (progress, scores) beside the script is the run's.
+if(EXISTS ${folder}/${name}.opt)
+  file(COPY_FILE ${folder}/${name}.opt ${WORK}/save/global.opt)
+endif()
 # NAME.SIZE.events where timings differ by screen size, else NAME.events.
 set(events_file ${folder}/${name}.${SIZE}.events)
 if(NOT EXISTS ${events_file})

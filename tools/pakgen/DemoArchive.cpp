@@ -102,6 +102,7 @@ const std::vector<DemoMember>& DemoMembers() {
     AddReliefMembers(list);
     AddStructureMembers(list);
     AddEffectMembers(list);
+    AddMapMembers(list);
     return list;
   }();
   return all;

@@ -22,3 +22,4 @@ void AddLevelMembers(std::vector<DemoMember>& members);     // DemoLevels.cpp
 void AddReliefMembers(std::vector<DemoMember>& members);    // DemoReliefTiles.cpp
 void AddStructureMembers(std::vector<DemoMember>& members); // DemoStructures.cpp
 void AddEffectMembers(std::vector<DemoMember>& members);    // DemoEffects.cpp
+void AddMapMembers(std::vector<DemoMember>& members);       // DemoMap.cpp

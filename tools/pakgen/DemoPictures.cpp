@@ -14,8 +14,8 @@
 const char kDemoImagesFolder[] = "Images\\";
 const char kDemoLogoPicture[] = "img_final\\_pak_vendrake.jpg";
 const char kDemoBaseIconPicture[] = "img_final\\_pak_base_icon.jpg";
-const char kDemoMapPointPicture[] = "img_final\\map_point_level.png";
-const char kDemoMapStagePicture[] = "img_final\\map_point_stage.png";
+const char kDemoAlphaPngPicture[] = "img_final\\_pak_kind_rgba.png";
+const char kDemoPalettePngPicture[] = "img_final\\_pak_kind_palette.png";
 const char kDemoAimStrip[] = "img_final\\_pak_aim.jpg";
 const char kDemoAimStripAlpha[] = "img_final\\_pak_aim_a.jpg";
 const char kDemoOuterBackground[] = "img_final\\outer_bg\\outerbg.jpg";
@@ -75,7 +75,7 @@ std::vector<uint8_t> BaseIconAlpha() {
   return EncodeJpeg(kIconSize, kIconSize, 1, grey, 95);
 }
 
-std::vector<uint8_t> MapPoint() {
+std::vector<uint8_t> AlphaPng() {
   const int size = 24;
   std::vector<uint8_t> rgba(size * size * 4);
   for (int y = 0; y < size; ++y) {
@@ -91,7 +91,7 @@ std::vector<uint8_t> MapPoint() {
 }
 
 // Four palette entries; entry 0 is see-through and entry 3 half so.
-std::vector<uint8_t> MapStage() {
+std::vector<uint8_t> PalettePng() {
   const int size = 16;
   std::vector<uint8_t> indices(size * size);
   for (int y = 0; y < size; ++y) {
@@ -144,8 +144,8 @@ void AddPictureMembers(std::vector<DemoMember>& members) {
   members.push_back({Member(kDemoOuterBackground), ZipWriter::kStored, OuterBackground});
   members.push_back({Member(kDemoBaseIconPicture), ZipWriter::kStored, BaseIcon});
   members.push_back({AlphaMember(kDemoBaseIconPicture), ZipWriter::kStored, BaseIconAlpha});
-  members.push_back({Member(kDemoMapPointPicture), ZipWriter::kStored, MapPoint});
-  members.push_back({Member(kDemoMapStagePicture), ZipWriter::kStored, MapStage});
+  members.push_back({Member(kDemoAlphaPngPicture), ZipWriter::kStored, AlphaPng});
+  members.push_back({Member(kDemoPalettePngPicture), ZipWriter::kStored, PalettePng});
   members.push_back({Member(kDemoAimStrip), ZipWriter::kStored, [] { return AimStrip(false); }});
   members.push_back(
       {Member(kDemoAimStripAlpha), ZipWriter::kStored, [] { return AimStrip(true); }});
