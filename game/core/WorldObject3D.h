@@ -91,3 +91,7 @@ class WorldObject3D : public StaticObject {
   void DrawMarker(Surface* surface, int cameraX, int cameraY);
   void DrawHealthBar(Surface* surface, int cameraX, int cameraY);
 };
+
+// A mesh file (a u32 to skip, then the mesh) under its full path, scaled by
+// the world scale; null when it does not read. The caller owns it.
+Mesh* LoadWorldMesh(GameApp* owner, const String& path, int textureSize);
