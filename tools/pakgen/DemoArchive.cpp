@@ -99,6 +99,7 @@ const std::vector<DemoMember>& DemoMembers() {
     AddLevelMembers(list);
     AddReliefMembers(list);
     AddTankMembers(list);
+    AddEnemyMembers(list);
     return list;
   }();
   return all;

@@ -19,3 +19,4 @@ void AddStartupMembers(std::vector<DemoMember>& members);   // DemoStartup.cpp
 void AddLevelMembers(std::vector<DemoMember>& members);     // DemoLevels.cpp
 void AddReliefMembers(std::vector<DemoMember>& members);    // DemoReliefTiles.cpp
 void AddTankMembers(std::vector<DemoMember>& members);      // DemoTanks.cpp
+void AddEnemyMembers(std::vector<DemoMember>& members);     // DemoEnemies.cpp

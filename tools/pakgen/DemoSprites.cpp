@@ -9,6 +9,7 @@
 
 #include "tools/pakgen/DemoContent.h"
 #include "tools/pakgen/DemoMeshes.h"
+#include "tools/pakgen/DemoEnemies.h"
 #include "tools/pakgen/DemoTanks.h"
 #include "tools/pakgen/ImageWriters.h"
 #include "tools/pakgen/ZipWriter.h"
@@ -270,7 +271,7 @@ void AddSpriteMembers(std::vector<DemoMember>& members) {
   const std::string dir = "Images\\Sprites\\";
   Add(members, "Settings\\sprites_obj.txt", kDeflated, [] {
     return Bytes(std::string(kSpriteConfig) + "\r\n" + DemoTextureSetConfig() + "\r\n" +
-                 DemoTankSpriteConfig());
+                 DemoTankSpriteConfig() + "\r\n" + DemoEnemySpriteConfig());
   });
 
   Add(members, dir + "bonus_strip.jpg", kStored, [] { return DiscStrip(4, 4, 32).ColourJpeg(); });
