@@ -100,8 +100,12 @@ bool TankCreator::ReadState(File& file) {
 bool TankCreator::ReadHeldTank(File& file) {
   uint8_t type = 0;
   if (file.ReadByte(&type) != 1 || type < kFirstEnemyType || type > kLastEnemyType) return false;
-  auto* tank = static_cast<Tank*>(ObjectFactory(owner).Create(type));
-  if (!tank) return false;
+  WorldObject* made = ObjectFactory(owner).Create(type);
+  auto* tank = dynamic_cast<Tank*>(made);
+  if (!tank) {
+    delete made;
+    return false;
+  }
   if (!tank->ReadDefinition(file) || !tank->LoadResources() || !tank->ReadState(file)) {
     delete tank;
     return false;
