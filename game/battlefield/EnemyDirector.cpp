@@ -44,7 +44,7 @@ int32_t CellsFrom(const GameApp* app, int32_t pixels) {
   return (wrapped * app->inverseCellSize) >> 16;
 }
 
-int32_t Abs(int32_t v) { return v < 0 ? -v : v; }
+int32_t Abs(int32_t v) { return v < 0 ? static_cast<int32_t>(0u - static_cast<uint32_t>(v)) : v; }
 
 bool PointsSameWay(int32_t leg, int32_t toward) {
   return (leg > 0 && toward > 0) || (leg < 0 && toward < 0);
@@ -209,14 +209,17 @@ void EnemyDirector::Wander(Tank& tank, int r) {
 }
 
 bool EnemyDirector::Target(const Tank& tank, int index, int32_t& dx, int32_t& dy) const {
+  // Differences of resumed positions are taken wide and wrapped back, as the
+  // 16-bit cell count wraps them anyway.
+  auto wrap = [](int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); };
   if (base_ && index % 2 == 0) {
-    dx = (base_->rect.x + base_->rect.w / 2 - tank.rect.x) >> 16;
-    dy = base_->rect.y + base_->rect.h / 2 - tank.rect.y;
+    dx = wrap((int64_t{base_->rect.x} + base_->rect.w / 2 - tank.rect.x) >> 16);
+    dy = wrap(int64_t{base_->rect.y} + base_->rect.h / 2 - tank.rect.y);
     return true;
   }
   if (!player_) return false;
-  dx = (player_->rect.x - tank.rect.x) >> 16;
-  dy = player_->rect.y - tank.rect.y;
+  dx = wrap((int64_t{player_->rect.x} - tank.rect.x) >> 16);
+  dy = wrap(int64_t{player_->rect.y} - tank.rect.y);
   return true;
 }
 

@@ -1,6 +1,6 @@
 #include "game/battlefield/Missile.h"
 
-#include <climits>
+#include <cstdint>
 
 #include "engine/graphics/Surface.h"
 #include "engine/io/File.h"
@@ -74,12 +74,14 @@ void Missile::Update() {
     return;
   }
   previousRect = rect;
-  rect.x += vx;
-  rect.y += vy;
+  // A resumed velocity may be anything: the step wraps rather than overflows.
+  rect.x = static_cast<int32_t>(static_cast<uint32_t>(rect.x) + static_cast<uint32_t>(vx));
+  rect.y = static_cast<int32_t>(static_cast<uint32_t>(rect.y) + static_cast<uint32_t>(vy));
   // Touching the edge still counts as on the map; the far edge must pass it.
-  int32_t right = owner ? owner->mapWidth << 16 : INT32_MAX;
-  int32_t bottom = owner ? owner->mapHeight << 16 : INT32_MAX;
-  if (rect.y + rect.h < 0 || rect.x + rect.w < 0 || rect.y > bottom || rect.x > right) {
+  int64_t right = owner ? int64_t{owner->mapWidth} << 16 : INT64_MAX;
+  int64_t bottom = owner ? int64_t{owner->mapHeight} << 16 : INT64_MAX;
+  if (int64_t{rect.y} + rect.h < 0 || int64_t{rect.x} + rect.w < 0 || rect.y > bottom ||
+      rect.x > right) {
     End();
     return;
   }
@@ -126,10 +128,10 @@ void Missile::OnCollide(WorldObject* other) {
 
 void Missile::Draw(Surface* surface, int cameraX, int cameraY) {
   if (Has(FlagDying) || !surface) return;
-  int32_t left = cameraX << 16, top = cameraY << 16;
-  int32_t width = surface->Width() << 16, height = surface->Height() << 16;
-  if (rect.x >= left + width || rect.x + rect.w <= left || rect.y >= top + height ||
-      rect.y + rect.h <= top) {
+  int64_t left = int64_t{cameraX} << 16, top = int64_t{cameraY} << 16;
+  int64_t width = int64_t{surface->Width()} << 16, height = int64_t{surface->Height()} << 16;
+  int64_t x = rect.x, y = rect.y;
+  if (x >= left + width || x + rect.w <= left || y >= top + height || y + rect.h <= top) {
     return;
   }
   DrawSpriteFrame(surface, spriteSet, spriteFrame >> 16, cameraX, cameraY + kDrawLift, 0);

@@ -89,7 +89,8 @@ bool TankCreator::ReadState(File& file) {
   if (k > kKinds || p > PadHolding || held > 1 || (held && p != PadHolding)) return false;
   if (held && !ReadHeldTank(file)) return false;
   if (!held) DropHeldTank();
-  fade = f;
+  // The fade only ever runs between fully faded and opaque.
+  fade = f < kFullFade ? kFullFade : f > 0 ? 0 : f;
   waitCounter = wait;
   kind = k;
   made = m;

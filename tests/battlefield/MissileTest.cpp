@@ -2,6 +2,7 @@
 // hit, cell occupants, and leaving the map.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,8 @@ const EdgeCase kEdgeCases[] = {
     {"BottomPastTheHeight", 50, 99, 0, P + 1, true},
     {"BottomOnTheHeight", 50, 99, 0, P, false},
     {"InsideTheMap", 100, 50, 4 * P, 4 * P, false},
+    // A resumed velocity of any size wraps instead of overflowing.
+    {"HugeVelocityWrapsOffTheMap", 100, 50, INT32_MAX, 0, true},
 };
 
 class MissileEdgeTest : public TankFieldTest, public ::testing::WithParamInterface<EdgeCase> {};

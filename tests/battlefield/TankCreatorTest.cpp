@@ -2,6 +2,7 @@
 // tank held on the pad, and a full registry.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "game/battlefield/EnemyDirector.h"
@@ -210,4 +211,22 @@ TEST_F(PadTest, DeletedPadTakesItsTankOffTheDirectorsList) {
   game.levelObjects.PurgeRemoved();
   EXPECT_EQ(game.enemyDirector->Entry(0), nullptr);
   game.enemyDirector->Step();
+}
+
+// A resumed fade outside -255..0 is brought back into it, so the fading
+// steps never run past either end.
+TEST_F(PadTest, ResumedFadeIsKeptWithinItsRange) {
+  GameApp& game = Field();
+  for (int64_t fade : {int64_t{INT32_MIN}, int64_t{-256}, int64_t{1}, int64_t{INT32_MAX}}) {
+    SCOPED_TRACE(fade);
+    TankCreator pad(&game);
+    MemoryFile file;
+    Record record = Record().I32(0x80004).I32(0).I32(0).I32(fade).I16(0).U8(0).U8(0).U8(PadHolding).U8(0);
+    ASSERT_TRUE(Fill(file, record.bytes()));
+    ASSERT_TRUE(pad.ReadState(file));
+    EXPECT_GE(pad.fade, -255);
+    EXPECT_LE(pad.fade, 0);
+    pad.Update();
+    EXPECT_EQ(pad.fade, fade < 0 ? -255 : -16);
+  }
 }
