@@ -5,8 +5,11 @@
 #include "game/battlefield/Bonus.h"
 #include "game/battlefield/ObjectMetrics.h"
 #include "game/battlefield/TankParticles.h"
+#include "engine/graphics/Surface.h"
+#include "game/core/GameSettings.h"
 #include "game/core/GameplayScreen.h"
 #include "game/core/Localization.h"
+#include "game/core/WorldObject3D.h"
 
 namespace {
 
@@ -17,6 +20,7 @@ constexpr int32_t kSpeedFallback[] = {65536, 78643, 91750, 111411, 131072};
 
 constexpr int kEnemyLift = 2, kBonusLift = 1;  // pixels the frame is drawn above the rectangle
 constexpr int kPlayerTypeId = 0;
+constexpr uint32_t kHintEnemyTank = 0x2, kHintTankBonus = 0x40;
 
 constexpr TankClass kTank1 = {Tank1::kTypeId, 25, 10, 0, true, "Tank1"};
 constexpr TankClass kTank2 = {Tank2::kTypeId, 50, 20, 1, true, "Tank2"};
@@ -60,6 +64,25 @@ void ComputerTank::Update() {
   UpdateFrame();
 }
 
+void ComputerTank::ShowHintOnce(uint32_t hint) {
+  if (!owner || !owner->gameScreen || !owner->Settings() || !owner->backBuffer) return;
+  const GameSettings& settings = *owner->Settings();
+  if (!settings.hintsOn || (settings.hintFlags & hint) || !(settings.hintFlags & Hint::kStart)) {
+    return;
+  }
+  GameplayScreen& screen = *owner->gameScreen;
+  if (screen.ShowsResultBox() || screen.IsHintShowing()) return;
+  // Only a tank well inside the view, clear of the bottom bar.
+  int sx = ((rect.x + rect.w / 2) >> 16) - screen.CameraX();
+  int sy = ((rect.y + rect.h / 2) >> 16) - screen.CameraY();
+  int marginX = MetricOf(owner, Metric::kHintMargins + 1, 30);
+  int marginY = MetricOf(owner, Metric::kHintMargins + 2, 30);
+  int bottom = owner->backBuffer->Height() - owner->metrics.Entry(Metric::kBottomBar) - marginY;
+  if (sx > marginX && sx < owner->backBuffer->Width() - marginX && sy > marginY && sy < bottom) {
+    screen.ShowHint(static_cast<int>(hint), sx, sy);
+  }
+}
+
 void ComputerTank::Draw(Surface* surface, int cameraX, int cameraY) {
   DrawSpriteFrame(surface, spriteSet, spriteFrame >> 16, cameraX, cameraY + kEnemyLift, fadeAlpha);
   if (Has(FlagDying)) {
@@ -72,6 +95,11 @@ void ComputerTank::Draw(Surface* surface, int cameraX, int cameraY) {
 }
 
 Tank1::Tank1(GameApp* owner) : ComputerTank(owner, kTank1) {}
+
+void Tank1::Update() {
+  ShowHintOnce(kHintEnemyTank);
+  ComputerTank::Update();
+}
 Tank2::Tank2(GameApp* owner) : ComputerTank(owner, kTank2) {}
 Tank3::Tank3(GameApp* owner) : ComputerTank(owner, kTank3) {}
 Tank4::Tank4(GameApp* owner) : ComputerTank(owner, kTank4) {}
@@ -105,6 +133,7 @@ void GoodTankBonus::GiveLife() {
 
 void GoodTankBonus::Update() {
   if (!Has(FlagDying) && hitPoints < 1) GiveLife();
+  ShowHintOnce(kHintTankBonus);
   ComputerTank::Update();
   if (Has(FlagDying) || !starEmitter) return;
   starEmitter->Emit((rect.x + rect.w / 2) >> 16, (rect.y + rect.h / 2) >> 16, 2, -1);

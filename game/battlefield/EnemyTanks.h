@@ -37,6 +37,11 @@ class ComputerTank : public Tank {
 
   int32_t spriteFrame = 0;  // 16.16
 
+ protected:
+  // The tutorial hint about this kind of tank, once the start hint has been
+  // seen, when the tank is well in view and no other hint or box is up.
+  void ShowHintOnce(uint32_t hint);
+
  private:
   const TankClass& kind_;
 };
@@ -45,6 +50,8 @@ class Tank1 : public ComputerTank {
  public:
   static constexpr int kTypeId = 3;
   explicit Tank1(GameApp* owner);
+  // The enemy-tank hint first.
+  void Update() override;
 };
 
 class Tank2 : public ComputerTank {

@@ -2,7 +2,9 @@
 // only for a player still on the field; never points or a destroyed count.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "game/battlefield/EnemyTanks.h"
 #include "game/battlefield/GoodTank.h"
@@ -74,3 +76,42 @@ TEST_F(TankFieldTest, EnemyClassesLoadTheirOwnSets) {
   EXPECT_NE(bonus.spriteSet, scout.spriteSet);
   EXPECT_NE(bonus.starEmitter, nullptr);
 }
+
+struct TankHintRow {
+  const char* name;
+  int type;
+  int x, y;  // the tank's corner; the view starts at (0, 0)
+  uint32_t seen;
+  std::vector<int> shown;
+};
+
+const TankHintRow kTankHints[] = {
+    {"EnemyInTheMiddle", Tank1::kTypeId, 100, 100, 0x1, {0x2}},
+    {"EnemyAlreadySeen", Tank1::kTypeId, 100, 100, 0x3, {}},
+    {"EnemyBeforeTheStartHint", Tank1::kTypeId, 100, 100, 0x0, {}},
+    {"EnemyTooNearTheLeftEdge", Tank1::kTypeId, 0, 100, 0x1, {}},
+    {"EnemyOverTheBottomBar", Tank1::kTypeId, 100, 290, 0x1, {}},
+    {"OnlyTheFirstClassHints", Tank3::kTypeId, 100, 100, 0x1, {}},
+    {"BonusTankInTheMiddle", GoodTankBonus::kTypeId, 100, 100, 0x1, {0x40}},
+    {"BonusTankAlreadySeen", GoodTankBonus::kTypeId, 100, 100, 0x41, {}},
+};
+
+class TankHintTest : public BattlefieldTest, public ::testing::WithParamInterface<TankHintRow> {};
+
+TEST_P(TankHintTest, ShowsOnceTheTankIsWellInView) {
+  const TankHintRow& row = GetParam();
+  GameApp& game = StartedGame();
+  RecordingScreen screen;
+  game.gameScreen = &screen;
+  game.Settings()->hintsOn = 1;
+  game.Settings()->hintFlags = row.seen;
+  std::unique_ptr<WorldObject> tank(ObjectFactory(&game).Create(row.type));
+  ASSERT_NE(tank, nullptr);
+  tank->rect.x = row.x << 16;
+  tank->rect.y = row.y << 16;
+  tank->Update();
+  EXPECT_EQ(screen.hints, row.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutorial, TankHintTest, ::testing::ValuesIn(kTankHints),
+                         [](const ::testing::TestParamInfo<TankHintRow>& info) { return std::string(info.param.name); });
