@@ -9,6 +9,7 @@
 #include "engine/framework/WidgetCodes.h"
 #include "engine/graphics/BitmapFont.h"
 #include "game/core/HintKinds.h"
+#include "game/core/Localization.h"
 #include "game/core/LayoutMetrics.h"
 #include "game/frontend/TutorialHint.h"
 #include "tests/battlefield/DrawnArea.h"
@@ -408,5 +409,54 @@ TEST_F(HintTest, BlankLinesAreNotStored) {
   ASSERT_EQ(bubble.LineCount(), 2);
   EXPECT_STREQ(bubble.Line(1).CStr(), "  Two");
 }
+
+
+// ------------------------------------------------------------ demo texts
+
+struct FitRow {
+  const char* name;
+  int width, height, language;
+};
+
+class HintTextFitTest : public HintTest, public ::testing::WithParamInterface<FitRow> {};
+
+// Every hint text of the demo languages fits its bubble on the smallest
+// screens: a whole bubble above the bottom bar, the two halves of a split
+// one without overlapping.
+TEST_P(HintTextFitTest, EveryKindFits) {
+  const FitRow& row = GetParam();
+  StartAt(row.width, row.height);
+  ASSERT_NE(Game().language, nullptr);
+  ASSERT_TRUE(Game().language->SelectLanguage(row.language));
+  MakeScreen();
+  const int margin = Game().metrics.Entry(Metric::kHintBoxMargin);
+  const int bar = Game().metrics.Entry(Metric::kBottomBar);
+  const int height = row.height;
+  for (int bit = 0; bit < 12; ++bit) {
+    const uint32_t kind = 1u << bit;
+    TutorialHint whole(&Game(), kind), split(&Game(), kind);
+    String text = Game().language->GetString(Hint::TextOf(kind));
+    ASSERT_TRUE(whole.Place(120, 10, text));
+    ASSERT_TRUE(split.Place(120, PlayHeight() / 2, text));
+    const int n = whole.LineCount(), lineHeight = whole.LineHeight();
+    ASSERT_GT(n, 0) << kind;
+    // The second language's accents take two more rows a line.
+    EXPECT_EQ(lineHeight, Game().GetSmallFont()->LineHeight() + (row.language == 1 ? 2 : 0));
+    EXPECT_LT(n, HintBubble::kMaxLines) << kind;
+    EXPECT_LT(margin / 2 + margin + lineHeight * n, height - bar) << kind;
+    if (split.Placement() == HintBubble::kSplit) {
+      const int top = (n + 1) / 2, rest = n - top;
+      EXPECT_LT(margin / 2 + margin + lineHeight * top, height - lineHeight * rest - bar - margin)
+          << kind;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, HintTextFitTest,
+                         ::testing::Values(FitRow{"Square240English", 240, 240, 0},
+                                           FitRow{"Square240Accented", 240, 240, 1},
+                                           FitRow{"Portrait240English", 240, 320, 0},
+                                           FitRow{"Portrait240Accented", 240, 320, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
