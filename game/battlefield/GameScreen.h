@@ -1,8 +1,8 @@
 // The screen a level is played on. It runs an open overlay (pause menu,
-// level banner, result box) alone; otherwise it steers, updates and collides
-// the level's objects, follows the player's tank with the camera and polls
-// the mission every 33 frames. Once the mission is decided the result box
-// opens 100 frames later.
+// level banner, tutorial hint, result box) alone; otherwise it steers,
+// updates and collides the level's objects, follows the player's tank with
+// the camera and polls the mission every 33 frames. Once the mission is
+// decided the result box opens 100 frames later.
 #pragma once
 
 #include <cstdint>
