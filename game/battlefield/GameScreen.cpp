@@ -52,6 +52,7 @@ GameScreen::GameScreen(GameApp* application, Widget* parentWidget)
 }
 
 GameScreen::~GameScreen() {
+  DeleteHint();
   DeleteOwned(messageText);
   CloseOverlays();
   FreeStrips();
@@ -233,7 +234,11 @@ void GameScreen::Update() {
     ClearDrawnFlags();
     return;
   }
-  // A tutorial hint would run alone here.
+  if (hint) {
+    UpdateHint();
+    ClearDrawnFlags();
+    return;
+  }
   if (resultPending) {
     game->hudRefresh = 1;
     ClearDrawnFlags();
@@ -297,7 +302,8 @@ void GameScreen::Update() {
     messageText->Update();
     if (messageText->Finished()) DeleteOwned(messageText);
   }
-  // The start and target hints open here; weather would move here.
+  RaiseLevelHints();
+  // Weather would move here.
   if (hud) hud->Update();
   if (won || lost) {
     TickResultDelay();
