@@ -128,7 +128,7 @@ void Missile::OnCollide(WorldObject* other) {
 
 void Missile::Draw(Surface* surface, int cameraX, int cameraY) {
   if (Has(FlagDying) || !surface) return;
-  int64_t left = int64_t{cameraX} << 16, top = int64_t{cameraY} << 16;
+  int64_t left = int64_t{cameraX} * 65536, top = int64_t{cameraY} * 65536;
   int64_t width = int64_t{surface->Width()} << 16, height = int64_t{surface->Height()} << 16;
   int64_t x = rect.x, y = rect.y;
   if (x >= left + width || x + rect.w <= left || y >= top + height || y + rect.h <= top) {
