@@ -110,8 +110,8 @@ void ReadLargestLevel(benchmark::State& state) {
 }
 BENCHMARK(ReadLargestLevel)->Unit(benchmark::kMicrosecond);
 
-void CopyLevelBytes(benchmark::State& state) {
-  const std::vector<uint8_t>& bytes = TheWorld().levelImage;
+// The peer of a read or write: copying the same bytes.
+void CopyBytes(benchmark::State& state, const std::vector<uint8_t>& bytes) {
   std::vector<uint8_t> copy(bytes.size());
   for (auto _ : state) {
     std::memcpy(copy.data(), bytes.data(), bytes.size());
@@ -120,6 +120,8 @@ void CopyLevelBytes(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
+
+void CopyLevelBytes(benchmark::State& state) { CopyBytes(state, TheWorld().levelImage); }
 BENCHMARK(CopyLevelBytes)->Unit(benchmark::kMicrosecond);
 
 void WriteResumeImage(benchmark::State& state) {
@@ -134,16 +136,7 @@ void WriteResumeImage(benchmark::State& state) {
 }
 BENCHMARK(WriteResumeImage)->Unit(benchmark::kMicrosecond);
 
-void CopyResumeBytes(benchmark::State& state) {
-  const std::vector<uint8_t>& bytes = TheWorld().resumeImage;
-  std::vector<uint8_t> copy(bytes.size());
-  for (auto _ : state) {
-    std::memcpy(copy.data(), bytes.data(), bytes.size());
-    benchmark::DoNotOptimize(copy.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
-}
+void CopyResumeBytes(benchmark::State& state) { CopyBytes(state, TheWorld().resumeImage); }
 BENCHMARK(CopyResumeBytes)->Unit(benchmark::kMicrosecond);
 
 void SaveResumeToDisk(benchmark::State& state) {

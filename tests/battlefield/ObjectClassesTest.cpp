@@ -140,6 +140,23 @@ void Scribble(WorldObject& object, ObjectFactory& factory) {
   }
 }
 
+// A new object of the class reads the records (type tag first) whole and
+// writes the same bytes again.
+void ExpectReadsBackAs(const ObjectFactory& factory, int id, const Bytes& bytes) {
+  std::unique_ptr<WorldObject> read(factory.Create(id));
+  ASSERT_NE(read, nullptr);
+  MemoryFile in;
+  ASSERT_TRUE(Fill(in, Bytes(bytes.begin() + 1, bytes.end())));
+  ASSERT_TRUE(read->ReadDefinition(in));
+  ASSERT_TRUE(read->ReadState(in));
+  EXPECT_EQ(in.Tell(), in.GetSize());
+  MemoryFile second;
+  ASSERT_TRUE(second.Allocate(512));
+  ASSERT_TRUE(read->WriteDefinition(second));
+  ASSERT_TRUE(read->WriteState(second));
+  EXPECT_EQ(Written(second), bytes);
+}
+
 TEST_P(ClassTest, FactoryMakesTheClassWithItsFlagsAndSize) {
   const ClassRow& row = GetParam();
   std::unique_ptr<WorldObject> object(ObjectFactory(&Game()).Create(row.id));
@@ -169,17 +186,7 @@ TEST_P(ClassTest, DefinitionAndStateReadBackAsWritten) {
   int held = row.id == TankCreator::kTypeId ? 6 + 12 + 36 : 0;  // the held tank's records
   EXPECT_EQ(static_cast<int>(bytes.size()) - definitionSize, 12 + row.stateExtras + held);
 
-  std::unique_ptr<WorldObject> read(factory.Create(row.id));
-  MemoryFile in;
-  ASSERT_TRUE(Fill(in, Bytes(bytes.begin() + 1, bytes.end())));
-  ASSERT_TRUE(read->ReadDefinition(in));
-  ASSERT_TRUE(read->ReadState(in));
-  EXPECT_EQ(in.Tell(), in.GetSize());
-  MemoryFile second;
-  ASSERT_TRUE(second.Allocate(512));
-  ASSERT_TRUE(read->WriteDefinition(second));
-  ASSERT_TRUE(read->WriteState(second));
-  EXPECT_EQ(Written(second), bytes);
+  ExpectReadsBackAs(factory, row.id, bytes);
 }
 
 // As made, before anything sets its fields: what a level keeps of an object
@@ -195,17 +202,7 @@ TEST_P(ClassTest, AnObjectAsMadeReadsBackAsWritten) {
   ASSERT_TRUE(written->WriteState(first));
   Bytes bytes = Written(first);
 
-  std::unique_ptr<WorldObject> read(factory.Create(row.id));
-  MemoryFile in;
-  ASSERT_TRUE(Fill(in, Bytes(bytes.begin() + 1, bytes.end())));
-  ASSERT_TRUE(read->ReadDefinition(in));
-  ASSERT_TRUE(read->ReadState(in));
-  EXPECT_EQ(in.Tell(), in.GetSize());
-  MemoryFile second;
-  ASSERT_TRUE(second.Allocate(512));
-  ASSERT_TRUE(read->WriteDefinition(second));
-  ASSERT_TRUE(read->WriteState(second));
-  EXPECT_EQ(Written(second), bytes);
+  ExpectReadsBackAs(factory, row.id, bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTypeId, ClassTest, ::testing::ValuesIn(kClasses), RowName);
