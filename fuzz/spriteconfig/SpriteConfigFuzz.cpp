@@ -114,11 +114,20 @@ void CutRects(FuzzApp& app, SpriteSet& texture, const uint8_t* data, size_t size
   }
 }
 
+FuzzApp* gApp = nullptr;
+
 }  // namespace
+
+// Drawing the whole demo archive takes seconds in an instrumented build, so it is
+// done here, before libFuzzer starts timing each input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  gApp = new FuzzApp;
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // One application for the whole run: opening the archive is not what is tested.
-  static FuzzApp& app = *new FuzzApp;
+  FuzzApp& app = *gApp;
   app.manager.Clear();
   app.manager.AddStrip("fuzz_atlas", "Sprites\\hud_atlas.png", "Sprites\\hud_atlas.png", 1, 1, 0,
                        0);
