@@ -229,9 +229,6 @@ void GameScreen::ClearDrawnFlags() {
 
 void GameScreen::Update() {
   if (!game) return;
-  // What the outcome sends may replace this screen; it goes once the frame
-  // is over.
-  DispatchGuard guard;
   game->hudRefresh = hudRefreshRequest;
   updated = 1;
   if (pauseMenu) {

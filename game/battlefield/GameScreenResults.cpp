@@ -128,8 +128,8 @@ void GameScreen::UpdateResultBox() {
 void GameScreen::FinishLevel() {
   if (!game) return;
   // The application replaces this screen while it handles what is sent
-  // here; the guard keeps the deletion until this call is over.
-  DispatchGuard guard;
+  // here; the sending's own guard defers the deletion until it returns, and
+  // nothing of the screen is touched after a send.
   GameSettings* settings = game->Settings();
   int level = game->currentLevel;
   if (lost) {
@@ -242,7 +242,6 @@ void GameScreen::GameOver() {
   if (!settings) return;
   settings->hintsOn = 0;
   if (settings->FindScoreRank(settings->score) < 0) {
-    DispatchGuard guard;
     SendCommand(parent, CommandHighScores, 0, 0);
     return;
   }
@@ -256,7 +255,6 @@ void GameScreen::ShowNameEntry(int position) {
   // the entry keeps the remembered name and the score table follows.
   GameSettings* settings = game ? game->Settings() : nullptr;
   String name = settings && settings->highScores ? settings->highScores->rememberedName : String();
-  DispatchGuard guard;
   OnCommand(this, CommandNameEntered, reinterpret_cast<intptr_t>(name.CStr() ? name.CStr() : ""),
             position);
 }
