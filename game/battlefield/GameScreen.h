@@ -65,6 +65,9 @@ class GameScreen : public GameplayScreen {
   int CameraX() const override { return cameraX; }
   int CameraY() const override { return cameraY; }
   void AimEnemyArrow() override;
+  // Enemy tanks (Tank1..Tank5) meeting the square lose their last hit
+  // points; they die by their own rule in their next update.
+  void KillTanksInSquare(int x, int y, int w, int h) override;
 
   // --- widget
   void Update() override;

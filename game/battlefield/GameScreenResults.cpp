@@ -1,6 +1,7 @@
 // The end of a level and its score: the result box, the outcome handed to the
 // application, the respawn after a lost life, the end of the game, and the
 // bonus drops the score earns.
+#include <algorithm>
 #include <cstdint>
 #include <new>
 
@@ -39,6 +40,7 @@ constexpr int kGoodTankBonusType = 6;
 constexpr int kGoodTankBonusEvery = 4;
 constexpr int kBigExplosion = 2;
 constexpr int kArrowMaxRemaining = 3;
+constexpr int kFirstEnemyTankType = 3, kLastEnemyTankType = 7;
 
 String Localized(GameApp* game, int id) {
   return game && game->language ? game->language->GetString(id) : String();
@@ -346,6 +348,28 @@ bool GameScreen::PlaceOnFreeCell(int kind) {
     return false;
   }
   return game->levelObjects.Add(bonus);
+}
+
+// ------------------------------------------------------------ pulse wave
+
+void GameScreen::KillTanksInSquare(int x, int y, int width, int height) {
+  if (!game) return;
+  // Whole pixels to 16.16, saturated so a square far off cannot wrap.
+  auto fixed = [](int pixels) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{pixels} * 65536, INT32_MIN, INT32_MAX));
+  };
+  FixedRect square{fixed(x), fixed(y), fixed(width), fixed(height)};
+  ObjectRegistry& objects = game->levelObjects;
+  for (int i = 0; i < objects.Count(ObjectRegistry::Moving); ++i) {
+    auto* tank = dynamic_cast<Tank*>(objects.At(ObjectRegistry::Moving, i));
+    if (!tank) continue;
+    int type = tank->GetTypeId();
+    FixedRect met;
+    if (type >= kFirstEnemyTankType && type <= kLastEnemyTankType &&
+        RectIntersect(tank->rect, square, met)) {
+      tank->hitPoints = -1;
+    }
+  }
 }
 
 // ------------------------------------------------------------ rising texts

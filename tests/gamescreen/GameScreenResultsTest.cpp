@@ -3,6 +3,7 @@
 // rising texts.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -492,6 +493,37 @@ TEST_F(ResultsTest, FourRisingTextsTakenInTurn) {
   int y = text->LineAt(0).y;
   screen.Update();
   EXPECT_EQ(text->LineAt(0).y, y - 2) << "the screen moves its rising texts";
+}
+
+}  // namespace
+
+namespace {
+
+// ------------------------------------------------------------ pulse wave
+
+TEST_F(ResultsTest, PulseSquareTakesTheLastHitPointsOfEnemyTanksOnly) {
+  auto& screen = Started();
+  auto place = [this](Tank* tank, int x, int y) {
+    PlaceCentre(*tank, x, y);
+    tank->hitPoints = 40;
+    Game().levelObjects.Add(tank);
+    return tank;
+  };
+  Tank* inside1 = place(new Tank1(&Game()), 410, 410);
+  Tank* inside5 = place(new Tank5(&Game()), 480, 420);
+  Tank* bonusTank = place(new GoodTankBonus(&Game()), 430, 470);
+  Tank* outside = place(new Tank2(&Game()), 700, 700);
+  tank_->hitPoints = 40;
+  PlaceCentre(*tank_, 450, 450);
+  screen.KillTanksInSquare(400, 400, 100, 100);
+  EXPECT_EQ(inside1->hitPoints, -1);
+  EXPECT_EQ(inside5->hitPoints, -1);
+  EXPECT_EQ(bonusTank->hitPoints, 40);
+  EXPECT_EQ(outside->hitPoints, 40);
+  EXPECT_EQ(tank_->hitPoints, 40);
+  // A square far out of the map's range meets nothing and wraps nowhere.
+  screen.KillTanksInSquare(INT32_MAX - 10, INT32_MIN + 10, 50, 50);
+  EXPECT_EQ(outside->hitPoints, 40);
 }
 
 }  // namespace
