@@ -49,10 +49,16 @@ GameScreen::GameScreen(GameApp* application, Widget* parentWidget)
   if (game && game->backBuffer) SetRect(0, 0, game->backBuffer->Width(), game->backBuffer->Height());
   GameSettings* settings = game ? game->Settings() : nullptr;
   if (settings) scoreAtLastDrop = static_cast<int32_t>(settings->score);
+  // The big font, but the small one where the screen is large and sharp.
+  BitmapFont* scoreFont = nullptr;
+  if (game) {
+    int type = game->GetCachedDisplayType();
+    scoreFont = type == 4 || type == 5 || type == 16 ? game->smallFont : game->bigFont;
+  }
   for (FloatingText*& text : scoreTexts) {
-    text = new (std::nothrow) FloatingText(game, game ? game->backBuffer : nullptr,
-                                           game ? game->smallFont : nullptr,
+    text = new (std::nothrow) FloatingText(game, game ? game->backBuffer : nullptr, scoreFont,
                                            FloatingText::RiseAndFade);
+    // Made finished, so nothing shows before their first use.
     if (text) text->finished = 1;
   }
   if (game) game->gameScreen = this;
@@ -305,7 +311,7 @@ void GameScreen::Update() {
   } else {
     aimPhase += aimStep;
   }
-  if (queuedSpawns > 0 && SpawnQueuedBonus()) --queuedSpawns;
+  if (!won && !lost && queuedSpawns > 0 && SpawnQueuedBonus()) --queuedSpawns;
   UpdateScoreTexts();
   if (resultPending) return;
   if (messageText) {
