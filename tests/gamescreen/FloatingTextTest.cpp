@@ -5,6 +5,7 @@
 
 #include "engine/graphics/BitmapFont.h"
 #include "game/battlefield/FloatingText.h"
+#include "tests/battlefield/DrawnArea.h"
 #include "tests/gamescreen/GameScreenFixture.h"
 
 namespace {
@@ -203,6 +204,59 @@ TEST_F(FloatingTextTest, ResetAfterFinishingStartsAFreshFade) {
   EXPECT_EQ(text.fadeStep, FloatingText::kFadeInStep);
   EXPECT_EQ(text.anchorX, 120);
   EXPECT_EQ(text.anchorY, Play() / 4);
+}
+
+// ------------------------------------------------------------ drawing
+
+TEST_F(FloatingTextTest, RisingTextDrawsAtItsMapPointLessTheCamera) {
+  auto& screen = MakeScreen();
+  FloatingText text = Make(FloatingText::RiseAndFade);
+  text.SetAnchor(300, 260);
+  text.AddLine("+50", 255, 255, 96, 0);
+  for (int i = 0; i < 10; ++i) text.Update();  // fully faded in
+  screen.cameraX = 200;
+  screen.cameraY = 100;
+  Surface& buffer = *Game().backBuffer;
+  ClearForDrawing(buffer);
+  text.Draw();
+  DrawnArea area = AreaDrawn(buffer);
+  ASSERT_FALSE(area.Empty());
+  const FloatingText::Line& line = text.LineAt(0);
+  EXPECT_GE(area.left, line.x - 200 - 1);
+  EXPECT_LE(area.right, line.x - 200 + Game().smallFont->TextWidth("+50") + 1);
+  EXPECT_GE(area.top, line.y - 100 - 1);
+  EXPECT_LE(area.bottom, line.y - 100 + text.LineHeight());
+  // Without a gameplay screen there is no camera and nothing is drawn.
+  Game().gameScreen = nullptr;
+  ClearForDrawing(buffer);
+  text.Draw();
+  EXPECT_TRUE(AreaDrawn(buffer).Empty());
+  Game().gameScreen = &screen;
+}
+
+// A block line fades toward the edges: 255 less its distance from the middle.
+TEST_F(FloatingTextTest, BlockLinesBrightenTowardTheMiddle) {
+  MakeScreen();
+  Surface& buffer = *Game().backBuffer;
+  FloatingText text = Make(FloatingText::ScrollAndHold);
+  text.AddLine("MIDDLE", 255, 255, 255, 0);
+  auto brightestAt = [&](int y) {
+    text.lines[0].y = static_cast<int16_t>(y);
+    ClearForDrawing(buffer);
+    text.Draw();
+    int best = 0;
+    const auto* pixels = static_cast<const uint16_t*>(buffer.Pixels());
+    for (int i = 0; i < buffer.BufferWidth() * buffer.BufferHeight(); ++i) {
+      best = std::max(best, pixels[i] >> 11);
+    }
+    return best;
+  };
+  int middle = brightestAt(text.centreY);
+  int off = brightestAt(text.centreY - 100);  // alpha 155
+  int gone = brightestAt(2 * text.centreY + 1);  // past twice the middle: not drawn
+  EXPECT_GT(middle, off);
+  EXPECT_GT(off, 1);
+  EXPECT_EQ(gone, 1);  // the cleared red
 }
 
 }  // namespace
