@@ -1,11 +1,13 @@
 #include "game/battlefield/Bonus.h"
 
 #include <algorithm>
+#include <new>
 
 #include "engine/graphics/SpriteSet.h"
 #include "engine/graphics/Surface.h"
 #include "engine/io/File.h"
 #include "game/battlefield/ObjectMetrics.h"
+#include "game/battlefield/ParticleStars.h"
 #include "game/battlefield/ScreenCues.h"
 #include "game/core/GameplayScreen.h"
 #include "game/core/Localization.h"
@@ -33,7 +35,10 @@ Bonus::Bonus(GameApp* application) : SpriteObject(application) {
   SetPixelSize(*this, size, size);
 }
 
-Bonus::~Bonus() { ReleaseSpriteSet(owner, spriteSet); }
+Bonus::~Bonus() {
+  delete stars;
+  ReleaseSpriteSet(owner, spriteSet);
+}
 
 int Bonus::NameTextId(int kind) {
   static const int kTexts[] = {1, 2, 5, 4, 6, 3};
@@ -44,6 +49,9 @@ bool Bonus::LoadResources() {
   const char* text = owner && owner->language ? owner->language->GetText(NameTextId(kind)) : nullptr;
   name = String(text ? text : "");
   if (!owner) return false;
+  if (!stars) stars = new (std::nothrow) StarParticles(owner);
+  if (!stars || !stars->Init()) return false;
+  stars->count >>= 2;  // six stars at the most around a bonus
   ReleaseSpriteSet(owner, spriteSet);
   if (!owner->LookUpSpriteSet(spriteSet, "Bonuses")) return false;
   frame = kind << 16;
@@ -64,10 +72,13 @@ void Bonus::StartBlink(int pulses) {
 
 void Bonus::Update() {
   TryPickup();
-  // Without a star emitter of its own the countdown only runs.
-  if (!Has(FlagDying)) --sparkleCountdown;
+  if (!Has(FlagDying) && --sparkleCountdown <= 0 && stars) {
+    stars->EmitWide((rect.x + rect.w / 2) >> 16, (rect.y + rect.h / 2) >> 16, 0, -1);
+    sparkleCountdown = 3;
+  }
   if (!StepTransparency()) return;
   if (--timeout == 0 && pulsesLeft == 0) StartBlink(kTimeoutPulses);
+  if (stars) stars->Animate();
   frame = kind << 16;
 }
 
@@ -111,11 +122,13 @@ bool Bonus::StepTransparency() {
 }
 
 void Bonus::Draw(Surface* surface, int cameraX, int cameraY) {
-  if (!surface || !spriteSet) return;
-  Surface* image = spriteSet->Frame(frame >> 16);
-  if (!image) return;
-  image->Draw(surface, (rect.x >> 16) - cameraX, (rect.y >> 16) - cameraY, image->Width(),
-              image->Height(), 0, std::min(offset, 0));
+  if (!surface) return;
+  Surface* image = spriteSet ? spriteSet->Frame(frame >> 16) : nullptr;
+  if (image) {
+    image->Draw(surface, (rect.x >> 16) - cameraX, (rect.y >> 16) - cameraY, image->Width(),
+                image->Height(), 0, std::min(offset, 0));
+  }
+  if (stars) stars->Draw(surface, cameraX, cameraY);
 }
 
 bool Bonus::ReadDefinition(File& file) {

@@ -7,6 +7,8 @@
 #include "engine/base/String.h"
 #include "game/battlefield/SpriteObject.h"
 
+class StarParticles;
+
 enum BonusKind : uint8_t {
   BonusShield = 0,
   BonusFreeze = 1,
@@ -30,7 +32,8 @@ class Bonus : public SpriteObject {
   explicit Bonus(GameApp* owner);
   ~Bonus() override;
 
-  // The kind's name and the sprite set "Bonuses" (frame = kind).
+  // The kind's name, the star emitter (a quarter of its slots) and the
+  // sprite set "Bonuses" (frame = kind).
   bool LoadResources() override;
   // The kind after the common definition; a kind without a picture fails.
   bool ReadDefinition(File& file) override;
@@ -60,6 +63,7 @@ class Bonus : public SpriteObject {
   int32_t offsetStep = 0;
   int32_t timeout = kTimeout;
   String name;
+  StarParticles* stars = nullptr;  // made when the resources load
 
  private:
   void TryPickup();

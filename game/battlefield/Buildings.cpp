@@ -29,10 +29,6 @@ void AssignTextures(Mesh& mesh, FaceRule rule, const SpriteSet& set) {
   }
 }
 
-int32_t FixedMul(int32_t a, int32_t b) {
-  return static_cast<int32_t>((static_cast<int64_t>(a) * b) >> 16);
-}
-
 }  // namespace
 
 int FaceFrame(FaceRule rule, int material, int frameCount) {
@@ -136,23 +132,9 @@ bool Building::LoadResources() {
 }
 
 bool Building::LoadFixedModel() {
-  Mesh* mesh = new (std::nothrow) Mesh();
+  Mesh* mesh = LoadWorldMesh(
+      owner, owner->GetImagesFolder() + String(kModelFolder) + String(kind_.fixedModel), kFixedTextureSize);
   if (!mesh) return false;
-  MemoryFile file;
-  uint32_t skipped = 0;
-  String path = owner->GetImagesFolder() + String(kModelFolder) + String(kind_.fixedModel);
-  if (!file.Open(owner, path, kFileRead) || file.ReadUInt32(&skipped) != 4 ||
-      !mesh->Read(&file, kFixedTextureSize)) {
-    delete mesh;
-    return false;
-  }
-  int32_t scale = owner->metrics.Speed(SpeedMetric::kWorldScale);
-  if (scale != kOne) {
-    for (int32_t i = 0; i < mesh->vertexCount; ++i) {
-      Point3& v = mesh->vertices[i];
-      v = {FixedMul(v.x, scale), FixedMul(v.y, scale), FixedMul(v.z, scale)};
-    }
-  }
   delete fixedModel;
   fixedModel = mesh;
   AssignTextures(*fixedModel, kind_.fixedRule, *spriteSet);

@@ -65,6 +65,7 @@ GameScreen::GameScreen(GameApp* application, Widget* parentWidget)
 }
 
 GameScreen::~GameScreen() {
+  DeleteHint();
   DeleteMessage();
   for (FloatingText*& text : scoreTexts) {
     if (text) text->Clear();
@@ -253,7 +254,11 @@ void GameScreen::Update() {
     ClearDrawnFlags();
     return;
   }
-  // A tutorial hint would run alone here.
+  if (hint) {
+    UpdateHint();
+    ClearDrawnFlags();
+    return;
+  }
   if (resultPending) {
     game->hudRefresh = 1;
     ClearDrawnFlags();
@@ -318,7 +323,8 @@ void GameScreen::Update() {
     messageText->Update();
     if (messageText->Finished()) DeleteMessage();
   }
-  // The start and target hints open here; weather would move here.
+  RaiseLevelHints();
+  // Weather would move here.
   if (hud) hud->Update();
   if (won || lost) {
     TickResultDelay();

@@ -1,8 +1,8 @@
 // The screen a level is played on. It runs an open overlay (pause menu,
-// level banner, result box) alone; otherwise it steers, updates and collides
-// the level's objects, follows the player's tank with the camera and polls
-// the mission every 33 frames. Once the mission is decided the result box
-// opens 100 frames later.
+// level banner, tutorial hint, result box) alone; otherwise it steers,
+// updates and collides the level's objects, follows the player's tank with
+// the camera and polls the mission every 33 frames. Once the mission is
+// decided the result box opens 100 frames later.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "game/core/GameplayScreen.h"
 
 class GameApp;
+class HintBubble;
 class Hud;
 class FloatingText;
 class Surface;
@@ -60,8 +61,11 @@ class GameScreen : public GameplayScreen {
   ScoreText* NextScoreText() override;
   bool ShowsResultBox() const override { return resultPending != 0; }
   bool IsMissionWon() const override { return won != 0; }
-  bool IsHintShowing() const override { return false; }  // tutorial hints join here
-  void ShowHint(int hint, int x, int y) override {}
+  bool IsHintShowing() const override { return hint != nullptr; }
+  // Opens a hint of that kind aimed at a screen point (deleting the one up)
+  // and stops the player's tank; nothing when hints are off, the kind was
+  // seen already or the point lies outside the play area.
+  void ShowHint(int kind, int x, int y) override;
   int CameraX() const override { return cameraX; }
   int CameraY() const override { return cameraY; }
   void AimEnemyArrow() override;
@@ -107,6 +111,24 @@ class GameScreen : public GameplayScreen {
   bool StartCell(int32_t& column, int32_t& row) const;
   void UpdateScoreTexts();
   void DrawScoreTexts() const;
+
+  // --- tutorial hints
+  // Hints are on and the kind has not been closed before.
+  bool IsHintWanted(uint32_t kind) const;
+  // The start hint on the player's tank, then the target hint on the first
+  // indicated target well inside the view.
+  void RaiseLevelHints();
+  void UpdateHint();
+  void DrawHint();
+  // True when the event closes the hint: a release that follows a press,
+  // the second one while the text was still appearing.
+  bool OnHintKey(int key, int down);
+  bool OnHintPointer(int x, int y, int kind);
+  // Records the hint as seen and deletes it, once its guard frames are out;
+  // the enemy-tank hint goes on to the enemy counter.
+  void CloseHint();
+  // Deletes the hint without recording it.
+  void DeleteHint();
 
   // --- view
   void UpdateCamera();
@@ -178,6 +200,9 @@ class GameScreen : public GameplayScreen {
   double tiltX = 0, tiltY = 0;
   int32_t padX = 0, padY = 0;
   int32_t padQuarter = 0;  // 1 left, 2 right, 3 up, 4 down
+  HintBubble* hint = nullptr;
+  uint8_t hintKeyHeld = 0, hintPointerHeld = 0;
+  int32_t hintReleases = 0;
   // What the name entry reported, kept as copies of their own: the dialog
   // that sent them goes away while the score table opens.
   String enteredName;
@@ -193,6 +218,8 @@ class GameScreen : public GameplayScreen {
   // The touch target: the tank's centre on the screen moved far along the
   // dominant axis of (dx, dy), when that exceeds the dead zone.
   bool AimTouchTarget(int dx, int dy, int deadZone);
+  // The indicated target of the list lying well inside the view, or null.
+  WorldObject* FindHintTarget(int list) const;
   bool IsFireKey(int key) const;
   void FreeStrips();
 };

@@ -124,7 +124,7 @@ void GameScreen::Draw() {
   if (messageText) messageText->Draw();
   if (hud) hud->Draw(screen);
   DrawStatusIcons();
-  // A tutorial hint draws here.
+  if (hint) DrawHint();
   if (pauseMenu) {
     BlendRect(game, screen, 0, 0, screen->Width(), screen->Height(), 0, 0, 0, kDimAlpha);
   }
@@ -269,7 +269,18 @@ bool GameScreen::IsFireKey(int key) const {
 bool GameScreen::OnKey(int key, int down) {
   if (Widget::OnKey(key, down)) return true;
   if (pauseMenu || !game) return false;
-  // A tutorial hint would take the key here.
+  if (hint) {
+    // The menu key and the soft keys keep pausing the game over a hint.
+    bool softKeyRelease = down == 0 && key != KeyAction && key != KeyFire &&
+                          (game->IsSoftKey1() || game->IsSoftKey2());
+    if ((down == 0 && key == KeyMenu) || softKeyRelease) {
+      OnCommand(this, CommandClicked, IdMenuButton, 0);
+      return true;
+    }
+    if (OnHintKey(key, down)) CloseHint();
+    touchHeld = 0;
+    return true;
+  }
   if (messageText) messageText->ReleaseHold();
   bool fire = IsFireKey(key);
   if (fire) key = KeyFire;
@@ -330,7 +341,11 @@ bool GameScreen::OnPointer(int px, int py, int kind) {
     OnCommand(this, CommandClicked, IdMenuButton, 0);
     return true;
   }
-  // A tutorial hint would take the tap here (and clear touch held).
+  if (hint) {
+    if (OnHintPointer(px, py, kind)) CloseHint();
+    touchHeld = 0;
+    return true;
+  }
   if (messageText) messageText->ReleaseHold();
   switch (mode) {
     case 1: return TouchSteer(px, py, kind);

@@ -12,16 +12,27 @@ class Missile : public WorldObject, public DamageSource {
   static constexpr int kTypeId = 32;
   static constexpr int kKinds = 6;  // the player's weapon levels 0..5
 
-  explicit Missile(GameApp* owner);
+  static constexpr int kBase1TypeId = 16, kBase2TypeId = 18;
+  static constexpr int kBonusTankTypeId = 25;
 
-  // Sprite set "Missiles"; the demo data has none yet, so nothing is looked up.
-  bool LoadResources() override { return true; }
+  explicit Missile(GameApp* owner);
+  ~Missile() override;
+
+  // Sprite set "Missiles": three kinds of four directions, each followed by
+  // its blink frames.
+  bool LoadResources() override;
   // The base state, then the kind; the frames follow from the velocity and
   // the blink counter. A kind without frames fails the read.
   bool ReadState(File& file) override;
   bool WriteState(File& file) override;
   int GetTypeId() const override { return kTypeId; }
   int HitDamage() const override { return damage; }
+  // Flies on; past the map's edge it is gone.
+  void Update() override;
+  // The collision pass reports moving objects and cell occupants; the first
+  // hit ends the missile.
+  void OnEvent(uint32_t event, WorldObject* other, intptr_t arg) override;
+  void Draw(Surface* surface, int cameraX, int cameraY) override;
 
   void SetKind(int newKind, int32_t newVx, int32_t newVy);
   // Down, right, up, left: 0..3; diagonal flight shows the down frame.
@@ -35,4 +46,7 @@ class Missile : public WorldObject, public DamageSource {
 
  private:
   void UpdateFrames();
+  void OnCellHit(WorldObject* occupant, const int32_t* cell);
+  void OnCollide(WorldObject* other);
+  void End();
 };

@@ -7,6 +7,7 @@
 #include "engine/graphics/ImageLoader.h"
 #include "engine/graphics/Surface.h"
 #include "engine/io/File.h"
+#include "game/battlefield/EnemyDirector.h"
 #include "game/battlefield/Missile.h"
 #include "game/battlefield/ObjectMetrics.h"
 #include "game/battlefield/ParticleSparks.h"
@@ -261,7 +262,8 @@ void Tank::OnEvent(uint32_t event, WorldObject* other, intptr_t arg) {
 }
 
 void Tank::Kill() {
-  // The application takes it off the enemy director's list.
+  // Its entry in the steering list is cleared, never reused.
+  if (owner && owner->enemyDirector) owner->enemyDirector->Forget(this);
   WorldObject::Kill();
 }
 

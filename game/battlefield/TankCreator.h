@@ -38,6 +38,20 @@ class TankCreator : public SpriteObject {
   // The pad cell comes from the pad's centre; the pad itself never occupies
   // a cell the ordinary way.
   void OnEvent(uint32_t event, WorldObject* other, intptr_t arg) override;
+  // Waits, waits for its cell, fades in, then holds the new tank until it
+  // has driven off the cell.
+  void Update() override;
+  // The held tank, then the pad over it while it fades in or holds.
+  void Draw(Surface* surface, int cameraX, int cameraY) override;
+
+  // The next tank to make: more of the current kind, else the first later
+  // kind with a count. False once every count is used up.
+  bool NextKind();
+  // Nothing left to make (only asked while waiting).
+  bool IsEmpty();
+  // The tank of that kind on the pad cell, steered but not yet in the
+  // registry; nothing when it cannot be made.
+  void CreateTank(int tankKind);
 
   uint16_t interval = 165;
   uint16_t waitCounter = 0;
@@ -53,4 +67,10 @@ class TankCreator : public SpriteObject {
 
  private:
   bool ReadHeldTank(File& file);
+  void UpdateWaiting();
+  void UpdateHolding();
+  void ClaimCell();
+  // The held tank is gone: the pad's cell is free and the wait begins.
+  void EndHolding();
+  void DropHeldTank();
 };

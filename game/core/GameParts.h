@@ -4,8 +4,11 @@
 // CreateGameApp); an application made without them has none of these parts.
 #pragma once
 
+#include <cstdint>
+
 class EnemyDirector;
 class GameApp;
+class HintBubble;
 class Widget;
 class WorldObject;
 
@@ -53,4 +56,6 @@ struct GameParts {
   Widget* (*newMenuButton)(Widget* parent, GameApp* app, int id, const char* text) = nullptr;
   // The pause column with its resume (1003) and quit (1008) buttons, at 0, 0.
   Widget* (*newPauseMenu)(Widget* parent, GameApp* app) = nullptr;
+  // A tutorial hint of that kind, not yet placed; null: no hints are shown.
+  HintBubble* (*newHintBubble)(GameApp* app, uint32_t kind) = nullptr;
 };

@@ -86,19 +86,16 @@ bool RaiseSightingHint(const WorldObject& object, uint32_t kind) {
 
 // ---------------------------------------------------------------- resources
 
-bool WorldObject3D::LoadModel(const char* modelName, int textureSize) {
-  pointsText.Format("+%d", points);
-  if (!owner) return false;
-  ReleaseSet(markerSet);
-  if (!owner->LookUpSpriteSet(markerSet, "SpecialTarget")) return false;
+Mesh* LoadWorldMesh(GameApp* owner, const String& path, int textureSize) {
+  if (!owner) return nullptr;
   Mesh* mesh = new (std::nothrow) Mesh();
-  if (!mesh) return false;
+  if (!mesh) return nullptr;
   MemoryFile file;
   uint32_t skipped = 0;
-  if (!file.Open(owner, owner->GetImagesFolder() + String(modelName), kFileRead) ||
-      file.ReadUInt32(&skipped) != 4 || !mesh->Read(&file, textureSize)) {
+  if (!file.Open(owner, path, kFileRead) || file.ReadUInt32(&skipped) != 4 ||
+      !mesh->Read(&file, textureSize)) {
     delete mesh;
-    return false;
+    return nullptr;
   }
   int32_t scale = owner->metrics.Speed(SpeedMetric::kWorldScale);
   if (scale != kOne) {
@@ -107,6 +104,16 @@ bool WorldObject3D::LoadModel(const char* modelName, int textureSize) {
       v = {FixedMul(v.x, scale), FixedMul(v.y, scale), FixedMul(v.z, scale)};
     }
   }
+  return mesh;
+}
+
+bool WorldObject3D::LoadModel(const char* modelName, int textureSize) {
+  pointsText.Format("+%d", points);
+  if (!owner) return false;
+  ReleaseSet(markerSet);
+  if (!owner->LookUpSpriteSet(markerSet, "SpecialTarget")) return false;
+  Mesh* mesh = LoadWorldMesh(owner, owner->GetImagesFolder() + String(modelName), textureSize);
+  if (!mesh) return false;
   delete model;
   model = mesh;
   return true;

@@ -6,22 +6,11 @@
 #include <cstdint>
 
 #include "engine/base/String.h"
+#include "game/core/HintKinds.h"
 #include "game/core/WorldObject.h"
 
 class Mesh;
 struct Matrix4;
-
-// Tutorial hint kinds raised by the world objects.
-namespace Hint {
-constexpr uint32_t kStart = 0x1;
-constexpr uint32_t kWall1 = 0x10;
-constexpr uint32_t kWall2 = 0x20;
-constexpr uint32_t kBonus = 0x8;
-constexpr uint32_t kBuilding = 0x100;
-constexpr uint32_t kBase = 0x200;
-constexpr uint32_t kBaseTarget = 0x400;
-constexpr uint32_t kHedgehog = 0x800;
-}  // namespace Hint
 
 // Raises a not yet seen hint over the object once the player has seen the
 // start hint, while the screen is free for it and the object's centre is well
@@ -91,3 +80,7 @@ class WorldObject3D : public StaticObject {
   void DrawMarker(Surface* surface, int cameraX, int cameraY);
   void DrawHealthBar(Surface* surface, int cameraX, int cameraY);
 };
+
+// A mesh file (a u32 to skip, then the mesh) under its full path, scaled by
+// the world scale; null when it does not read. The caller owns it.
+Mesh* LoadWorldMesh(GameApp* owner, const String& path, int textureSize);

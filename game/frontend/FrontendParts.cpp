@@ -12,6 +12,7 @@
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/MapScreen.h"
 #include "game/frontend/StartupScreen.h"
+#include "game/frontend/TutorialHint.h"
 
 namespace {
 
@@ -61,6 +62,10 @@ Widget* NewPauseMenu(Widget* parent, GameApp*) {
   return column;
 }
 
+HintBubble* NewTutorialHint(GameApp* app, uint32_t kind) {
+  return new (std::nothrow) TutorialHint(app, kind);
+}
+
 template <class Screen>
 Widget* NewScreen(GameApp* app) {
   return new (std::nothrow) Screen(app);
@@ -75,5 +80,6 @@ void AddFrontendParts(GameParts& parts) {
   parts.newScreen[ScreenLevelLoading] = &NewScreen<LevelLoadingScreen>;
   parts.newMenuButton = &NewMenuButton;
   parts.newPauseMenu = &NewPauseMenu;
+  parts.newHintBubble = &NewTutorialHint;
   parts.newScreen[ScreenCampaignMap] = &NewScreen<MapScreen>;
 }

@@ -8,6 +8,7 @@
 
 #include "engine/graphics/SpriteSet.h"
 #include "game/battlefield/Bonus.h"
+#include "game/battlefield/ParticleStars.h"
 #include "game/battlefield/BurntGround.h"
 #include "game/core/Localization.h"
 #include "tests/battlefield/BattlefieldFixture.h"
@@ -229,8 +230,10 @@ TEST_F(BonusTest, EachKindShowsItsOwnPictureAtTheCorner) {
     for (const auto& other : pictures) EXPECT_NE(PixelsOf(view), other) << int{kind};
     pictures.push_back(PixelsOf(view));
   }
-  // Still invisible at the start of a fade-in.
+  // Still invisible at the start of a fade-in (its stars from before aside).
   bonus.FadeIn();
+  ASSERT_NE(bonus.stars, nullptr);
+  for (auto& star : bonus.stars->particles) star.value = 0;
   ClearForDrawing(view);
   bonus.Draw(&view, 60, 40);
   EXPECT_TRUE(AreaDrawn(view).Empty());
@@ -279,6 +282,33 @@ TEST_F(BattlefieldTest, BurntPatchesHaveFourLooks) {
     for (const auto& other : looks) EXPECT_NE(PixelsOf(view), other) << frame;
     looks.push_back(PixelsOf(view));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A bonus on the ground gives a star every third frame, at most six at once,
+// and none once it has been taken.
+TEST_F(BonusTest, SparklesEveryThirdFrameUntilTaken) {
+  Bonus& bonus = Place(BonusWeapon, 0, 0);
+  ASSERT_NE(bonus.stars, nullptr);
+  EXPECT_EQ(bonus.stars->count, 6);
+  auto alive = [&bonus] {
+    int n = 0;
+    for (int i = 0; i < bonus.stars->count; ++i) n += bonus.stars->particles[i].value < 0;
+    return n;
+  };
+  bonus.Update();
+  bonus.Update();
+  EXPECT_EQ(alive(), 0);
+  bonus.Update();
+  EXPECT_EQ(alive(), 1);
+  for (int i = 0; i < 3 * 10; ++i) bonus.Update();
+  EXPECT_EQ(alive(), 6);
+  bonus.flags |= FlagDying;
+  for (int i = 0; i < 70; ++i) bonus.Update();
+  EXPECT_EQ(alive(), 0);
 }
 
 }  // namespace

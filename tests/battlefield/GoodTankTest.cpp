@@ -138,7 +138,7 @@ TEST_F(TankFieldTest, WeaponLevelsSetCadenceKindAndDamage) {
   };
   const Row rows[] = {{34, 25}, {17, 25}, {34, 50}, {17, 50}, {34, 75}, {17, 75}};
   for (int level = 0; level < GoodTank::kWeaponLevels; ++level) {
-    GameApp& game = Field();
+    GameApp& game = ArmedField();
     game.levelObjects.Clear();
     game.Settings()->weaponLevel = static_cast<uint8_t>(level);
     GoodTank tank(&game);

@@ -46,7 +46,7 @@ class FireCadenceTest : public TankFieldTest, public ::testing::WithParamInterfa
 
 TEST_P(FireCadenceTest, ShotsComeEveryFramesPerShotWhileTheSwitchIsOn) {
   const CadenceCase& row = GetParam();
-  GameApp& game = Field();
+  GameApp& game = ArmedField();
   auto tank = MakeTank(game, Tank1::kTypeId);
   PutOnCell(*tank, 3, 2);
   tank->fireStep = row.fireStep;
@@ -89,7 +89,7 @@ TEST_F(TankFieldTest, TimerAtExactlyOneDoesNotFireAndTurningOnlyCharges) {
 }
 
 TEST_F(TankFieldTest, ChargedTankFiresAtOnceWhenItsSwitchTurnsOn) {
-  GameApp& game = Field();
+  GameApp& game = ArmedField();
   auto tank = MakeTank(game, Tank2::kTypeId);
   PutOnCell(*tank, 3, 2);
   tank->fireTimer = 0;
@@ -131,7 +131,7 @@ class ShotTest : public TankFieldTest, public ::testing::WithParamInterface<Shot
 
 TEST_P(ShotTest, StartsAheadOfTheBarrelWithTheShootersKind) {
   const ShotCase& row = GetParam();
-  GameApp& game = Field();
+  GameApp& game = ArmedField();
   auto tank = MakeTank(game, row.typeId);
   tank->rect = {100 * P, 100 * P, 24 * P, 24 * P};
   tank->heading = row.heading << 16;

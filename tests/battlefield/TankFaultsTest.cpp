@@ -79,7 +79,7 @@ TEST_F(TankFieldTest, OddHeadingFromAResumeFileFiresNoMissile) {
 // The settings' values can come from anywhere (a dialog, a damaged file read
 // by an older decoder); the tank keeps them within its tables.
 TEST_F(TankFieldTest, WeaponLevelAndHealthBeyondTheirTablesAreClamped) {
-  GameApp& game = Field();
+  GameApp& game = ArmedField();
   game.Settings()->weaponLevel = 9;
   GoodTank tank(&game);
   tank.ApplyWeaponLevel();

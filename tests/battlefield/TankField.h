@@ -28,6 +28,12 @@ class TankFieldTest : public BattlefieldTest {
     return game;
   }
 
+  // The field on the demo data: missiles need their pictures to be fired.
+  GameApp& ArmedField(int columns = 8, int rows = 5) {
+    StartedGame();
+    return Field(columns, rows);
+  }
+
   // Centred on the cell and written into the grid there.
   static void PutOnCell(Tank& tank, int column, int row) {
     int32_t half = kCell << 15;

@@ -68,7 +68,9 @@ TEST_P(HitTest, DamageDependsOnWhoseMissileAndWhoseBuilding) {
   building->OnEvent(EventHit, missile.get(), 0);
   EXPECT_EQ(building->hitPoints, row.hitPointsAfter);
   EXPECT_EQ(building->destroyed, 0);
-  if (row.building != 13) EXPECT_EQ(building->hitByEnemy, row.enemyMissile ? 1 : 0);
+  if (row.building != 13) {
+    EXPECT_EQ(building->hitByEnemy, row.enemyMissile ? 1 : 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Matrix, HitTest, ::testing::ValuesIn(kHits),

@@ -17,21 +17,10 @@
 #include "game/frontend/InfoBox.h"
 #include "game/frontend/MainMenu.h"
 #include "host/headless/PngWriter.h"
-#include "tests/frontend/FrontendFixture.h"
+#include "tests/frontend/SizedFrameTest.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-bool UpdatingExpected() {
-  const char* value = std::getenv("BRASTLE_UPDATE_EXPECTED");
-  return BRASTLE_FRONTEND_UPDATE || (value && std::string(value) == "1");
-}
-
-std::vector<char> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 class MenuWithSavedMission : public MainMenu {
  public:
@@ -39,57 +28,7 @@ class MenuWithSavedMission : public MainMenu {
   bool HasSavedMission() const override { return true; }
 };
 
-class FrameTest : public FrontendTest, public ::testing::WithParamInterface<const char*> {
- protected:
-  void SetUp() override {
-    FrontendTest::SetUp();
-    std::string size = GetParam();
-    width_ = std::stoi(size.substr(0, size.find('x')));
-    height_ = std::stoi(size.substr(size.find('x') + 1));
-    game_ptr_ = StartGame(width_, height_);
-  }
-
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) {
-      game_ptr_->Update();
-      game_ptr_->Draw();
-    }
-  }
-
-  // The back buffer as a PNG against expected/<scene>_<size>.png; with the
-  // update switch on, the picture is stored there instead.
-  void ExpectFrame(const std::string& scene) {
-    const std::string name = scene + "_" + GetParam() + ".png";
-    Surface* buffer = game_ptr_->backBuffer;
-    ASSERT_NE(buffer, nullptr);
-    host::Picture picture;
-    picture.width = buffer->Width();
-    picture.height = buffer->Height();
-    const auto* pixels = static_cast<const uint16_t*>(buffer->Pixels());
-    for (int y = 0; y < picture.height; ++y) {
-      for (int x = 0; x < picture.width; ++x) {
-        picture.pixels.push_back(pixels[static_cast<size_t>(y) * buffer->BufferWidth() + x]);
-      }
-    }
-    fs::create_directories(BRASTLE_FRONTEND_TAKEN);
-    const fs::path taken = fs::path(BRASTLE_FRONTEND_TAKEN) / name;
-    const fs::path expected = fs::path(BRASTLE_FRONTEND_EXPECTED) / name;
-    std::string error;
-    ASSERT_TRUE(host::WritePng(picture, taken.string(), error)) << error;
-    if (UpdatingExpected()) {
-      fs::create_directories(expected.parent_path());
-      fs::copy_file(taken, expected, fs::copy_options::overwrite_existing);
-      return;
-    }
-    ASSERT_TRUE(fs::exists(expected))
-        << "no " << expected << "; look at " << taken
-        << ", then store it with BRASTLE_UPDATE_EXPECTED=1";
-    EXPECT_TRUE(ReadBytes(taken) == ReadBytes(expected)) << taken << " differs from " << expected;
-  }
-
-  int width_ = 0, height_ = 0;
-  GameApp* game_ptr_ = nullptr;
-};
+class FrameTest : public SizedFrameTest {};
 
 TEST_P(FrameTest, MainMenuFadingInAndShown) {
   auto* menu = new MainMenu(game_ptr_);

@@ -17,6 +17,7 @@
 #include "game/battlefield/ObjectClasses.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameSettings.h"
+#include "game/core/HintKinds.h"
 #include "game/core/ObjectFactory.h"
 #include "game/frontend/FrontendParts.h"
 #include "host/headless/HeadlessHost.h"
@@ -126,6 +127,9 @@ class GameScreenTest : public ::testing::Test {
     ASSERT_TRUE(game_->LoadOptions());
     ASSERT_TRUE(game_->Initialise(width, height)) << game_->FailedStep() << " " << (game_->initFailureText.CStr() ? game_->initFailureText.CStr() : "") << " " << (game_->initFailurePath.CStr() ? game_->initFailurePath.CStr() : "");
     ObjectFactory::InstallClasses(&NewBattlefieldObject);
+    // The player has seen the start hint: a level runs without a hint unless
+    // a test asks for one.
+    game_->Settings()->hintFlags |= Hint::kStart;
     parent_ = std::make_unique<RecordingParent>(nullptr, game_.get());
   }
 

@@ -34,7 +34,7 @@ TEST_F(DemoPicturesTest, EachKindOfPictureLoads) {
   } cases[] = {
       {kDemoLogoPicture, 192, 64, false},      {kDemoBaseIconPicture, 32, 32, true},
       {kDemoAlphaPngPicture, 24, 24, true},    {kDemoPalettePngPicture, 16, 16, true},
-      {kDemoOuterBackground, 240, 320, false},
+      {kDemoOuterBackground, 150, 150, false},
   };
   for (const auto& c : cases) {
     Surface* s = Keep(LoadImage(&app_, Picture(c.name)));

@@ -103,6 +103,7 @@ const std::vector<DemoMember>& DemoMembers() {
     AddStructureMembers(list);
     AddEffectMembers(list);
     AddMapMembers(list);
+    AddEnemyMembers(list);
     return list;
   }();
   return all;

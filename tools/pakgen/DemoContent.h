@@ -23,3 +23,4 @@ void AddReliefMembers(std::vector<DemoMember>& members);    // DemoReliefTiles.c
 void AddStructureMembers(std::vector<DemoMember>& members); // DemoStructures.cpp
 void AddEffectMembers(std::vector<DemoMember>& members);    // DemoEffects.cpp
 void AddMapMembers(std::vector<DemoMember>& members);       // DemoMap.cpp
+void AddEnemyMembers(std::vector<DemoMember>& members);     // DemoEnemies.cpp

@@ -270,10 +270,10 @@ constexpr Text kEnglish[] = {
      "button to shoot. Destroy the enemy tanks to win the level.\n"
      "Tap to go on."},
     {133,
-     "An enemy tank! Turn toward it with the arrow keys and hold F1 to fire. Heavier tanks "
-     "need more hits."},
+     "An enemy tank! Turn toward it with the arrow keys or the d-pad and fire with the action "
+     "key or the left soft key. Heavier tanks need more hits."},
     {134, "This counter shows how many enemy tanks you still have to destroy."},
-    {135, "A bonus! Drive over it to pick it up before it vanishes."},
+    {135, "A bonus! Drive over it with the arrow keys to pick it up before it vanishes."},
     {136, "Brick walls crumble under fire. Shoot your way through or drive around them."},
     {137, "Concrete walls cannot be destroyed. Find a way around them."},
     {138, "A star tank! It fires at you, but destroy it and you win an extra life."},
@@ -374,9 +374,10 @@ constexpr Text kEnglish[] = {
     {268, "A short swipe turns your tank."},
     {269, "Now you are ready to play!"},
     {283,
-     "This is your tank. Hold an arrow key to drive and hold F1 (left soft key) to fire. F2 "
-     "(right soft key) or a tap on the screen opens the menu.\n"
-     "Press Enter to go on."},
+     "This is your tank. Drive it with the arrow keys or the d-pad, and fire with the action "
+     "key or the left soft key. The right soft key opens the menu, and a tap on the "
+     "battlefield pauses the game.\n"
+     "Press the action key to go on."},
     {285, "Tilt control"},
     {286, "Calibrate"},
     {287, "Use tilt control"},

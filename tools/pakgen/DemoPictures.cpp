@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/pakgen/DemoContent.h"
+#include "tools/pakgen/DemoOuterBackground.h"
 #include "tools/pakgen/ImageWriters.h"
 #include "tools/pakgen/ZipWriter.h"
 
@@ -30,24 +31,7 @@ uint8_t Disc(double x, double y, double cx, double cy, double radius, double edg
   return static_cast<uint8_t>(255.0 * (radius + edge - d) / edge);
 }
 
-// Bands of colour with a diagonal ramp: detail a JPEG has to work for.
-std::vector<uint8_t> Landscape(int w, int h, int seed) {
-  std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      uint8_t* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
-      const double wave = std::sin((x + seed) * 0.11) * 12 + std::cos(y * 0.07) * 9;
-      p[0] = static_cast<uint8_t>(std::lround(60 + 120.0 * x / w + wave));
-      p[1] = static_cast<uint8_t>(std::lround(90 + 100.0 * y / h - wave));
-      p[2] = static_cast<uint8_t>(((x / 8 + y / 8 + seed) & 1) ? 200 : 70);
-    }
-  }
-  return rgb;
-}
-
-std::vector<uint8_t> OuterBackground() {
-  return EncodeJpeg(240, 320, 3, Landscape(240, 320, 11), 85);
-}
+std::vector<uint8_t> OuterBackground() { return DemoOuterBackgroundJpeg(); }
 
 constexpr int kIconSize = 32;
 

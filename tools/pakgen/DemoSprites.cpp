@@ -10,6 +10,7 @@
 #include "tools/pakgen/DemoContent.h"
 #include "tools/pakgen/DemoEffects.h"
 #include "tools/pakgen/DemoMeshes.h"
+#include "tools/pakgen/DemoEnemies.h"
 #include "tools/pakgen/DemoStructures.h"
 #include "tools/pakgen/DemoTanks.h"
 #include "tools/pakgen/ImageWriters.h"
@@ -273,7 +274,7 @@ void AddSpriteMembers(std::vector<DemoMember>& members) {
   Add(members, "Settings\\sprites_obj.txt", kDeflated, [] {
     return Bytes(std::string(kSpriteConfig) + "\r\n" + DemoTextureSetConfig() + "\r\n" +
                  DemoTankSpriteConfig() + "\r\n" + DemoStructureSpriteConfig() + "\r\n" +
-                 DemoEffectSpriteConfig());
+                 DemoEffectSpriteConfig() + "\r\n" + DemoEnemySpriteConfig());
   });
 
   Add(members, dir + "bonus_strip.jpg", kStored, [] { return DiscStrip(4, 4, 32).ColourJpeg(); });

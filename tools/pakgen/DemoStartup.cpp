@@ -94,16 +94,7 @@ class Paint {
 
 double Length(double x, double y) { return std::sqrt(x * x + y * y); }
 
-// Signed distance to a box of half sizes (hx, hy) with corner radius r.
-double Box(double x, double y, double hx, double hy, double r) {
-  double qx = std::fabs(x) - hx + r, qy = std::fabs(y) - hy + r;
-  return Length(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - r;
-}
-
 double Circle(double x, double y, double r) { return Length(x, y) - r; }
-
-// Coverage of a shape's inside from a distance, one pixel of soft edge.
-double Inside(double distance, double pixel) { return std::clamp(0.5 - distance / pixel, 0.0, 1.0); }
 
 // ------------------------------------------------------------ text
 

@@ -138,26 +138,47 @@ Vec Normal(const TankFrame& frame, Shape shape, Vec local) {
   return len > 0 ? Vec{n.x / len, n.y / len} : Vec{0, 0};
 }
 
-// The shapes, in pixels of a frame 36 wide; the hull is 21 long, 22 wide.
-double TreadShape(Vec p) {
-  double left = RoundBox(p, {-9.0, 0.0}, {2.5, 10.6}, 2.2);
-  double right = RoundBox(p, {9.0, 0.0}, {2.5, 10.6}, 2.2);
-  return std::min(left, right);
-}
-double HullShape(Vec p) { return RoundBox(p, {0.0, -0.3}, {7.2, 9.8}, 2.0); }
-double TurretShape(Vec p) {
-  double body = RoundBox(p, {0.0, -1.4}, {4.9, 5.3}, 3.0);
-  double mantlet = RoundBox(p, {0.0, 4.0}, {2.6, 1.5}, 0.9);
-  return std::min(body, mantlet);
-}
-double BarrelShape(Vec p) {
-  double tube = RoundBox(p, {0.0, 9.6}, {1.45, 5.4}, 0.6);
-  double muzzle = RoundBox(p, {0.0, 14.4}, {2.0, 1.3}, 0.6);
-  return std::min(tube, muzzle);
-}
+// The shapes, in pixels of a frame 36 wide; the player's hull is 21 long,
+// 22 wide.
+struct TankShapes {
+  const TankBuild& b;
+
+  double Tread(Vec p) const {
+    double left = RoundBox(p, {-b.treadOffset, 0.0}, {b.treadHalfWidth, b.treadHalfLength}, 2.2);
+    double right = RoundBox(p, {b.treadOffset, 0.0}, {b.treadHalfWidth, b.treadHalfLength}, 2.2);
+    return std::min(left, right);
+  }
+  double Hull(Vec p) const { return RoundBox(p, {0.0, -0.3}, {b.hullHalfWidth, b.hullHalfLength}, 2.0); }
+  double Turret(Vec p) const {
+    double y = b.turretForward;
+    double body = RoundBox(p, {0.0, y}, {b.turretHalfWidth, b.turretHalfLength},
+                           std::min(3.0, b.turretHalfWidth - 0.5));
+    double mantlet = RoundBox(p, {0.0, y + 5.4}, {2.6 + b.barrelSpacing / 2, 1.5}, 0.9);
+    return std::min(body, mantlet);
+  }
+  double Barrel(Vec p) const {
+    double d = 1e9;
+    // The tube runs from inside the mantlet to the muzzle's tip.
+    double start = b.turretForward + 5.6;
+    double tubeCentre = (start + b.barrelReach) / 2, tubeHalf = (b.barrelReach - start) / 2;
+    for (int i = 0; i < b.barrels; ++i) {
+      double x = b.barrels == 1 ? 0.0 : (i == 0 ? -1 : 1) * b.barrelSpacing / 2;
+      double tube = RoundBox(p, {x, tubeCentre}, {b.barrelHalfWidth, tubeHalf}, 0.6);
+      double muzzle = RoundBox(p, {x, b.barrelReach - 0.6}, {b.barrelHalfWidth + 0.55, 1.3}, 0.6);
+      d = std::min({d, tube, muzzle});
+    }
+    return d;
+  }
+};
 
 Rgba TankSample(const TankLook& look, const TankFrame& frame, int phase, Vec screen, int side) {
   Vec p = frame.Local(screen);
+  const TankBuild& build = look.build;
+  const TankShapes shapes{build};
+  auto TreadShape = [&](Vec q) { return shapes.Tread(q); };
+  auto HullShape = [&](Vec q) { return shapes.Hull(q); };
+  auto TurretShape = [&](Vec q) { return shapes.Turret(q); };
+  auto BarrelShape = [&](Vec q) { return shapes.Barrel(q); };
   double screenY = (screen.y - side / 2.0) / (side / 2.0);
   Rgba out;
 
@@ -183,7 +204,7 @@ Rgba TankSample(const TankLook& look, const TankFrame& frame, int phase, Vec scr
       } else if (along < 1.6) {
         c = Lit(c, 0.22);
       }
-      double sideOfRun = std::fabs(std::fabs(p.x) - 9.0);
+      double sideOfRun = std::fabs(std::fabs(p.x) - build.treadOffset);
       if (sideOfRun < 0.6 && along >= 0.9) c = Lit(c, 0.12);  // guide horns
     }
     out = Over(out, Solid(c));
@@ -192,18 +213,21 @@ Rgba TankSample(const TankLook& look, const TankFrame& frame, int phase, Vec scr
   double dh = HullShape(p);
   if (dh < 0) {
     DemoColour base = look.hull;
-    if (p.y > 6.2) base = Lit(base, 0.10);  // the front plate faces the sun more
+    double frontPlate = build.hullHalfLength - 3.6, tail = -build.hullHalfLength;
+    if (p.y > frontPlate) base = Lit(base, 0.10);  // the front plate faces the sun more
     DemoColour c = Face(base, dh, Normal(frame, HullShape, p), screenY);
     if (dh < -2.5) {
       // Engine deck: a grille of slats behind the turret.
-      if (p.y < -6.0 && p.y > -9.0 && std::fabs(p.x) < 4.6) {
+      if (p.y < tail + 3.8 && p.y > tail + 0.8 && std::fabs(p.x) < build.hullHalfWidth - 2.6) {
         double slat = std::fmod(p.y + 30.0, 1.5);
         c = slat < 0.6 ? Lit(base, -0.45) : Lit(base, -0.08);
       }
       // Seam of the front plate.
-      if (std::fabs(p.y - 6.2) < 0.35) c = Lit(base, -0.35);
+      if (std::fabs(p.y - frontPlate) < 0.35) c = Lit(base, -0.35);
       // Stowage boxes over the tread guards.
-      if (std::fabs(std::fabs(p.x) - 5.4) < 0.9 && p.y > -4.0 && p.y < 1.0) c = Lit(base, -0.2);
+      if (std::fabs(std::fabs(p.x) - (build.hullHalfWidth - 1.8)) < 0.9 && p.y > -4.0 && p.y < 1.0) {
+        c = Lit(base, -0.2);
+      }
     }
     out = Over(out, Solid(c));
   }
@@ -212,16 +236,19 @@ Rgba TankSample(const TankLook& look, const TankFrame& frame, int phase, Vec scr
   if (db < 0) {
     DemoColour c = Face(look.barrel, db, Normal(frame, BarrelShape, p), screenY, 0.6);
     // The tube's shine runs along the side that faces the light.
-    if (db < -0.9 && std::fabs(p.x) < 0.45) c = Lit(look.barrel, 0.3);
+    double tubeX = build.barrels == 1 ? 0.0 : build.barrelSpacing / 2;
+    if (db < -0.9 && std::fabs(std::fabs(p.x) - tubeX) < 0.45) c = Lit(look.barrel, 0.3);
     out = Over(out, Solid(c));
   }
 
   double du = TurretShape(p);
   if (du < 0) {
-    DemoColour c = Face(look.turret, du, Normal(frame, TurretShape, p), screenY, 2.0);
+    // A band across the turret, in front of the hatch.
+    bool banded = build.stripe && std::fabs(p.y - (build.turretForward + 1.6)) < 0.9;
+    DemoColour c = Face(banded ? look.stripe : look.turret, du, Normal(frame, TurretShape, p), screenY, 2.0);
     if (du < -2.9) {
       // Commander's hatch: a dark ring around a lit lid.
-      double hatch = Circle(p, {0.0, -3.2}, 2.0);
+      double hatch = Circle(p, {0.0, build.turretForward - 1.8}, 2.0);
       if (hatch < 0) c = hatch > -0.8 ? Lit(look.turret, -0.55) : Lit(look.turret, 0.28);
     }
     out = Over(out, Solid(c));

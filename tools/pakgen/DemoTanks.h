@@ -10,12 +10,28 @@
 
 #include "tools/pakgen/DemoPalette.h"
 
+// Proportions of a tank in pixels of a 36-pixel frame, measured from the
+// centre (across, forward); the defaults are the player's tank.
+struct TankBuild {
+  double treadOffset = 9.0, treadHalfWidth = 2.5, treadHalfLength = 10.6;
+  double hullHalfWidth = 7.2, hullHalfLength = 9.8;
+  double turretHalfWidth = 4.9, turretHalfLength = 5.3, turretForward = -1.4;
+  int barrels = 1;
+  double barrelSpacing = 0.0;  // between the tubes of a twin gun
+  double barrelHalfWidth = 1.45;
+  double barrelReach = 15.0;  // centre to the muzzle's tip
+  // A band across the turret in the stripe colour (enemy markings).
+  bool stripe = false;
+};
+
 // The colours of one tank; outlines and shadow come from the palette.
 struct TankLook {
   DemoColour hull;
   DemoColour turret;
   DemoColour tread;
   DemoColour barrel;
+  TankBuild build = {};
+  DemoColour stripe = {0, 0, 0};
 };
 
 // An RGBA picture, rows top first.
