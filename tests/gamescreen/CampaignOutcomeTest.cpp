@@ -16,6 +16,13 @@ constexpr int kFrameLimit = 3000;
 
 class CampaignOutcomeTest : public GameScreenTest {
  protected:
+  // The outcome alone is looked at here: a tutorial hint would hold the
+  // level until a key closes it.
+  void SetUp() override {
+    GameScreenTest::SetUp();
+    Settings().hintsOn = 0;
+  }
+
   GameScreen* Playing() { return dynamic_cast<GameScreen*>(Game().gameScreen); }
 
   // Frames until the level's screen is up and its banner gone.
