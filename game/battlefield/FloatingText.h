@@ -13,7 +13,8 @@ class BitmapFont;
 class GameApp;
 class Surface;
 
-class FloatingText : public ScoreText {
+// Final: the screen deletes its texts as FloatingText, never through a base.
+class FloatingText final : public ScoreText {
  public:
   enum Mode : int32_t { Scroll = 0, ScrollAndHold = 1, RiseAndFade = 2 };
   static constexpr int kMaxLines = 15;

@@ -97,7 +97,7 @@ TEST_P(HoldTest, ReleaseAndForever) {
   if (row.release) text.ReleaseHold();
   int frames = FramesToFinish(text, 200);
   EXPECT_EQ(frames > 0, row.finishes);
-  if (row.finishes) EXPECT_LE(frames, 320 / Step());
+  if (row.finishes) { EXPECT_LE(frames, 320 / Step()); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, HoldTest,

@@ -117,7 +117,7 @@ TEST_P(OutcomeTest, FinishLevel) {
   Settings().health = 0;
   Settings().score = row.score;
   Game().DeleteResume();
-  tank_->flags |= row.lost ? FlagDying : 0;
+  if (row.lost) tank_->flags |= FlagDying;
   screen.won = row.won;
   screen.lost = row.lost;
   screen.resultPending = 1;
@@ -127,14 +127,14 @@ TEST_P(OutcomeTest, FinishLevel) {
 
   EXPECT_EQ(Codes(), row.codes);
   for (const auto& c : parent_->commands) {
-    if (c.code == CommandLevelDone) EXPECT_EQ(c.id, row.levelSent);
+    if (c.code == CommandLevelDone) { EXPECT_EQ(c.id, row.levelSent); }
   }
   EXPECT_EQ(Settings().lives, row.livesAfter);
   EXPECT_EQ(Settings().progress, row.progressAfter);
   EXPECT_EQ(Game().ResumeExists(), row.resumeAfter);
   EXPECT_EQ(screen.resultPending == 0 && !tank_->Has(FlagDying), row.respawned);
-  if (base) EXPECT_EQ(base->repairs, row.repairs);
-  if (row.won && row.level < 80) EXPECT_EQ(Settings().health, 100);
+  if (base) { EXPECT_EQ(base->repairs, row.repairs); }
+  if (row.won && row.level < 80) { EXPECT_EQ(Settings().health, 100); }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -301,7 +301,7 @@ TEST_P(RespawnTest, Cases) {
   EXPECT_FALSE(tank_->Has(FlagDying));
   EXPECT_EQ(screen.lost, 0);
   EXPECT_EQ(screen.resultPending, 0);
-  if (other) EXPECT_EQ(other->Has(FlagRemoved), row.occupantKilled);
+  if (other) { EXPECT_EQ(other->Has(FlagRemoved), row.occupantKilled); }
   EXPECT_EQ(Game().enemiesDestroyed, row.destroyedAfter);
   int32_t wantColumn = row.onStartCell ? column : ownColumn;
   EXPECT_EQ(tank_->column, wantColumn);
