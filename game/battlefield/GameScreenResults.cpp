@@ -7,6 +7,7 @@
 
 #include "engine/graphics/Surface.h"
 #include "game/battlefield/Bonus.h"
+#include "game/battlefield/EnemyDirector.h"
 #include "game/battlefield/EnemyTanks.h"
 #include "game/battlefield/FloatingText.h"
 #include "game/battlefield/GameScreen.h"
@@ -326,7 +327,7 @@ bool GameScreen::SpawnQueuedBonus() {
   if (!game->levelObjects.Add(object)) return false;
   if (type == kGoodTankBonusType) {
     game->occupancyRows[row][column] = object;
-    // The enemy director takes it into its list here.
+    if (game->enemyDirector) game->enemyDirector->Add(object);
     object->OnEvent(EventPlaced, nullptr, 0);
     game->specialBonusOut = 1;
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/battlefield/Bonus.h"
+#include "game/battlefield/EnemyDirector.h"
 #include "game/battlefield/EnemyTanks.h"
 #include "game/battlefield/FloatingText.h"
 #include "game/battlefield/MissionGoals.h"
@@ -388,6 +389,8 @@ TEST_P(DropTest, QueuedBonus) {
   if (row.decided) Game().enemiesDestroyed = Game().enemyTotal;
   int sprites = Game().levelObjects.Count(ObjectRegistry::Sprites);
   int moving = Game().levelObjects.Count(ObjectRegistry::Moving);
+  ASSERT_NE(Game().enemyDirector, nullptr);
+  const int steered = Game().enemyDirector->Count();
 
   EXPECT_EQ(screen.SpawnQueuedBonus(), row.placed);
   EXPECT_EQ(screen.spawnIndex, row.indexAfter);
@@ -398,6 +401,9 @@ TEST_P(DropTest, QueuedBonus) {
     EXPECT_NE(dynamic_cast<GoodTankBonus*>(made), nullptr);
     EXPECT_EQ(GridCellAt(&Game(), column, cellRow), reinterpret_cast<intptr_t>(made));
     EXPECT_EQ(Game().specialBonusOut, 1);
+    // The director steers it from the drop on.
+    ASSERT_EQ(Game().enemyDirector->Count(), steered + 1);
+    EXPECT_EQ(Game().enemyDirector->Entry(steered), made);
   } else if (row.placed) {
     ASSERT_EQ(Game().levelObjects.Count(ObjectRegistry::Sprites), sprites + 1);
     auto* bonus = dynamic_cast<Bonus*>(Game().levelObjects.At(ObjectRegistry::Sprites, sprites));
@@ -410,6 +416,7 @@ TEST_P(DropTest, QueuedBonus) {
     EXPECT_EQ(Game().levelObjects.Count(ObjectRegistry::Moving), moving);
     EXPECT_EQ(Game().specialBonusOut, row.specialOut);
   }
+  if (!made || row.type != 6) { EXPECT_EQ(Game().enemyDirector->Count(), steered); }
   if (made) {
     int x = 0, y = 0;
     Game().CellCenter(column, cellRow, x, y);
