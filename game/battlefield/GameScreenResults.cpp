@@ -224,6 +224,9 @@ void GameScreen::RespawnPlayer() {
   tank.remainingMove[0] = tank.remainingMove[1] = 0;
   tank.pendingOrder[0] = tank.pendingOrder[1] = 0;
   tank.state = TankStateIdle;
+  // The death fade would stay on the new life's tank.
+  tank.fadeAlpha = tank.fadeStep = 0;
+  tank.dyingFrames = Tank::kDyingFrames;
   tank.PlaceOnCell(((originX << 16) + half) >> 16, ((originY << 16) + half) >> 16);
   tank.StartSpawn();
 

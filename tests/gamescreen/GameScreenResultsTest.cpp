@@ -328,6 +328,22 @@ INSTANTIATE_TEST_SUITE_P(
                    false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The death fade leaves its alpha on the tank; the new life is drawn whole.
+TEST_F(ResultsTest, RespawnedTankIsDrawnWithoutTheDeathFade) {
+  auto& screen = Started();
+  Settings().health = 0;
+  for (int frame = 0; frame < 5; ++frame) tank_->Update();
+  ASSERT_TRUE(tank_->Has(FlagDying));
+  ASSERT_NE(tank_->fadeAlpha, 0) << "the death fade has begun";
+  screen.lost = 1;
+  screen.RespawnPlayer();
+  for (int frame = 0; frame < 1000 && tank_->spawning; ++frame) tank_->Update();
+  ASSERT_EQ(tank_->spawning, 0);
+  EXPECT_EQ(tank_->fadeAlpha, 0);
+  EXPECT_EQ(tank_->fadeStep, 0);
+  EXPECT_EQ(tank_->dyingFrames, Tank::kDyingFrames);
+}
+
 TEST_F(ResultsTest, RespawnDropsTheWeaponsAndSpeedCollected) {
   auto& screen = Started();
   Settings().weaponLevel = 5;
