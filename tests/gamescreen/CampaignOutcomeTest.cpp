@@ -25,6 +25,16 @@ class CampaignOutcomeTest : public GameScreenTest {
 
   GameScreen* Playing() { return dynamic_cast<GameScreen*>(Game().gameScreen); }
 
+  // Enemy tanks, spawn pads and missiles in flight stop where they are: the
+  // outcome here is the test's own, not a shot that happens to land.
+  void FreezeAllButThePlayer(GameScreen* screen) {
+    ObjectRegistry& objects = Game().levelObjects;
+    for (int i = 0; i < objects.Count(ObjectRegistry::Moving); ++i) {
+      WorldObject* object = objects.At(ObjectRegistry::Moving, i);
+      if (object && object != screen->PlayerTank()) object->flags |= FlagNoUpdate;
+    }
+  }
+
   // Frames until the level's screen is up and its banner gone.
   GameScreen* RunIntoPlay() {
     for (int frame = 0; frame < kFrameLimit; ++frame) {
@@ -79,6 +89,7 @@ TEST_P(WinEveryLevelTest, WinSavesProgressAndLeadsOn) {
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(Game().currentLevel, level);
     EXPECT_FALSE(screen->won);
+    FreezeAllButThePlayer(screen);
     Game().enemiesDestroyed = Game().enemyTotal;
     for (int i = 0; i < ObjectRegistry::kListCount; ++i) {
       auto list = static_cast<ObjectRegistry::List>(i);
@@ -115,6 +126,7 @@ TEST_F(CampaignOutcomeTest, LostLivesRespawnUntilTheLastEndsTheGame) {
   ASSERT_EQ(Settings().lives, 3);
   GameScreen* screen = RunIntoPlay();
   ASSERT_NE(screen, nullptr);
+  FreezeAllButThePlayer(screen);
   for (int lives = 3; lives > 1; --lives) {
     SCOPED_TRACE(lives);
     screen->PlayerTank()->flags |= FlagDying;
