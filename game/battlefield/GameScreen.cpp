@@ -9,7 +9,9 @@
 #include "engine/sound/SoundManager.h"
 #include "game/battlefield/GoodTank.h"
 #include "game/battlefield/Hud.h"
-#include "game/battlefield/MessageText.h"
+#include "game/battlefield/FloatingText.h"
+#include "game/battlefield/BannerWrap.h"
+#include "game/battlefield/MissionGoals.h"
 #include "game/core/EnemyArrow.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameSettings.h"
@@ -47,13 +49,28 @@ GameScreen::GameScreen(GameApp* application, Widget* parentWidget)
   if (game && game->backBuffer) SetRect(0, 0, game->backBuffer->Width(), game->backBuffer->Height());
   GameSettings* settings = game ? game->Settings() : nullptr;
   if (settings) scoreAtLastDrop = static_cast<int32_t>(settings->score);
-  // Rising score texts join here (four, mode 2, made finished).
+  // The big font, but the small one where the screen is large and sharp.
+  BitmapFont* scoreFont = nullptr;
+  if (game) {
+    int type = game->GetCachedDisplayType();
+    scoreFont = type == 4 || type == 5 || type == 16 ? game->smallFont : game->bigFont;
+  }
+  for (FloatingText*& text : scoreTexts) {
+    text = new (std::nothrow) FloatingText(game, game ? game->backBuffer : nullptr, scoreFont,
+                                           FloatingText::RiseAndFade);
+    // Made finished, so nothing shows before their first use.
+    if (text) text->finished = 1;
+  }
   if (game) game->gameScreen = this;
 }
 
 GameScreen::~GameScreen() {
   DeleteHint();
-  DeleteOwned(messageText);
+  DeleteMessage();
+  for (FloatingText*& text : scoreTexts) {
+    if (text) text->Clear();
+    DeleteOwned(text);
+  }
   CloseOverlays();
   FreeStrips();
   DeleteOwned(highlightImage);
@@ -65,6 +82,11 @@ GameScreen::~GameScreen() {
     }
     if (game->gameScreen == this) game->gameScreen = nullptr;
   }
+}
+
+void GameScreen::DeleteMessage() {
+  if (messageText) messageText->Clear();
+  DeleteOwned(messageText);
 }
 
 void GameScreen::FreeStrips() {
@@ -177,11 +199,12 @@ void GameScreen::StartLevel() {
 }
 
 void GameScreen::ShowLevelBanner() {
-  DeleteOwned(messageText);
+  DeleteMessage();
   if (won || lost || !game) return;
-  messageText = new (std::nothrow) MessageText(game->bigFont);
+  messageText = new (std::nothrow)
+      FloatingText(game, game->backBuffer, game->bigFont, FloatingText::ScrollAndHold);
   if (!messageText) return;
-  messageText->blocking = true;
+  messageText->blocking = 1;
   int level = game->currentLevel;
   String stage, step;
   String format = Localized(game, kTextStage);
@@ -189,8 +212,7 @@ void GameScreen::ShowLevelBanner() {
   step.Format("-%d", (level - 1) % kStageLevels + 1);
   messageText->AddLine(stage + step, 255, 255, 255, 2);
   if (game->levelTitle.Length() > 1) {
-    // The mission goals turn the title's goal phrases into localised lines here.
-    String goal = game->levelTitle;
+    String goal = BuildGoalText(game, game->levelTitle);
     BitmapFont* font = game->bigFont;
     auto measure = [font](const char* text) { return font ? font->TextWidth(text) : 0; };
     for (const String& line : WrapBannerText(measure, goal.CStr(), w)) {
@@ -200,9 +222,7 @@ void GameScreen::ShowLevelBanner() {
 }
 
 void GameScreen::CheckMission(uint8_t& isWon, uint8_t& isLost) {
-  // The mission goals decide here; until then a level stays open.
-  isWon = 0;
-  isLost = 0;
+  MissionGoals(game).Check(isWon, isLost);
 }
 
 void GameScreen::ClearDrawnFlags() {
@@ -230,7 +250,7 @@ void GameScreen::Update() {
   if (messageText && messageText->blocking) {
     UpdateCamera();
     messageText->Update();
-    if (messageText->Finished()) DeleteOwned(messageText);
+    if (messageText->Finished()) DeleteMessage();
     ClearDrawnFlags();
     return;
   }
@@ -296,11 +316,12 @@ void GameScreen::Update() {
   } else {
     aimPhase += aimStep;
   }
-  // Queued bonus drops are placed here; the rising score texts move here.
+  if (!won && !lost && queuedSpawns > 0 && SpawnQueuedBonus()) --queuedSpawns;
+  UpdateScoreTexts();
   if (resultPending) return;
   if (messageText) {
     messageText->Update();
-    if (messageText->Finished()) DeleteOwned(messageText);
+    if (messageText->Finished()) DeleteMessage();
   }
   RaiseLevelHints();
   // Weather would move here.
@@ -313,53 +334,6 @@ void GameScreen::Update() {
     if (won || lost) {
       goalPollCounter = kDecidedPollFrames;
       resultDelay = kResultDelayFrames;
-    }
-  }
-}
-
-void GameScreen::TickResultDelay() {
-  if (--resultDelay < 0) ShowLevelResult();
-}
-
-void GameScreen::ShowLevelResult() {
-  resultPending = 1;
-  DeleteOwned(messageText);
-  // The result box with its texts and sound opens here.
-}
-
-void GameScreen::UpdateResultBox() {
-  if (!messageText) return;
-  messageText->Update();
-  if (!messageText->Finished()) return;
-  DeleteOwned(messageText);
-  // The level's outcome goes to the application here.
-}
-
-void GameScreen::AddScore(int points) {
-  GameSettings* settings = game ? game->Settings() : nullptr;
-  if (!settings) return;
-  settings->score += static_cast<uint32_t>(points);
-  game->levelScore = static_cast<uint16_t>(game->levelScore + points);
-  int32_t score = static_cast<int32_t>(settings->score);
-  if (score - scoreAtLastDrop > dropGap) {
-    scoreAtLastDrop = score;
-    ++queuedSpawns;
-    dropGap = 80 + game->Random(140);
-  }
-  hudRefreshRequest = 1;
-}
-
-void GameScreen::RollBonusSpawns() {
-  int cell = game->metrics.Entry(Metric::kCellSize);
-  int32_t columns = 0, rows = 0;
-  game->PixelToCell(w - 4 * cell, h - 4 * cell - game->metrics.Entry(Metric::kBottomBar), columns,
-                    rows);
-  for (int i = 0; i < kBonusTableSize; ++i) {
-    bonusColumn[i] = game->Random(columns);
-    bonusRow[i] = game->Random(rows);
-    bonusType[i] = game->Random(7);
-    for (int roll = 1; i > 0 && roll < 3 && bonusType[i] == bonusType[i - 1]; ++roll) {
-      bonusType[i] = game->Random(7);
     }
   }
 }

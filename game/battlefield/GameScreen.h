@@ -16,7 +16,7 @@
 class GameApp;
 class HintBubble;
 class Hud;
-class MessageText;
+class FloatingText;
 class Surface;
 
 // The name entry's report: id the entered name, argument the table position.
@@ -57,7 +57,8 @@ class GameScreen : public GameplayScreen {
   void CreateMenuButton() override;
   bool IsPauseMenuOpen() const override { return pauseMenu != nullptr; }
   void AddScore(int points) override;
-  void ShowScoreText(const String& text, int x, int y) override {}  // floating texts join here
+  void ShowScoreText(const String& text, int x, int y) override;
+  ScoreText* NextScoreText() override;
   bool ShowsResultBox() const override { return resultPending != 0; }
   bool IsMissionWon() const override { return won != 0; }
   bool IsHintShowing() const override { return hint != nullptr; }
@@ -68,6 +69,9 @@ class GameScreen : public GameplayScreen {
   int CameraX() const override { return cameraX; }
   int CameraY() const override { return cameraY; }
   void AimEnemyArrow() override;
+  // Enemy tanks (Tank1..Tank5) meeting the square lose their last hit
+  // points; they die by their own rule in their next update.
+  void KillTanksInSquare(int x, int y, int w, int h) override;
 
   // --- widget
   void Update() override;
@@ -92,7 +96,21 @@ class GameScreen : public GameplayScreen {
   void TickResultDelay();
   void ShowLevelResult();
   void UpdateResultBox();
+  // The outcome once the result box is gone; the application may replace the
+  // screen on it, so nothing of the screen is touched after it.
+  void FinishLevel();
+  void RespawnPlayer();
+  void GameOver();
+  void ShowNameEntry(int position);
   void RollBonusSpawns();
+  bool SpawnQueuedBonus();
+  // A bonus of the kind on a random empty cell of the grid.
+  bool PlaceOnFreeCell(int kind);
+  // The player's start cell, or the tank's own when that is unset or off
+  // the grid; false without a tank.
+  bool StartCell(int32_t& column, int32_t& row) const;
+  void UpdateScoreTexts();
+  void DrawScoreTexts() const;
 
   // --- tutorial hints
   // Hints are on and the kind has not been closed before.
@@ -131,7 +149,8 @@ class GameScreen : public GameplayScreen {
   bool OnPointerEx(int x, int y, int pointerId, int kind) override;
 
   GoodTank* PlayerTank() const override { return playerTank; }
-  MessageText* Message() const { return messageText; }
+  FloatingText* Message() const { return messageText; }
+  FloatingText* ScoreTextAt(int i) const { return scoreTexts[i]; }
   Hud* GetHud() const { return hud; }
 
   // The mission's state; the mission goals answer here.
@@ -140,7 +159,10 @@ class GameScreen : public GameplayScreen {
   Widget* menuButton = nullptr;
   Widget* pauseMenu = nullptr;
   Widget* nameDialog = nullptr;
-  MessageText* messageText = nullptr;
+  static constexpr int kScoreTexts = 4;
+  FloatingText* messageText = nullptr;
+  FloatingText* scoreTexts[kScoreTexts] = {};
+  int32_t scoreTextIndex = 0;
   uint8_t won = 0, lost = 0;
   int32_t resultDelay = 0;
   uint8_t resultPending = 0;
@@ -190,6 +212,7 @@ class GameScreen : public GameplayScreen {
   GameApp* game;
 
  private:
+  void DeleteMessage();
   void ClearDrawnFlags();
   void SendToTank(uint32_t event, intptr_t arg);
   // The touch target: the tank's centre on the screen moved far along the

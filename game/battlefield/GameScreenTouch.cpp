@@ -4,7 +4,7 @@
 
 #include "game/battlefield/GameScreen.h"
 #include "game/battlefield/GoodTank.h"
-#include "game/battlefield/MessageText.h"
+#include "game/battlefield/FloatingText.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameSettings.h"
 

@@ -8,7 +8,7 @@
 #include "game/battlefield/GameScreen.h"
 #include "game/battlefield/GoodTank.h"
 #include "game/battlefield/Hud.h"
-#include "game/battlefield/MessageText.h"
+#include "game/battlefield/FloatingText.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameSettings.h"
 #include "game/core/GroundMap.h"
@@ -115,13 +115,13 @@ void GameScreen::Draw() {
   DrawWorld();
   // The tilt indicator and the weather would draw here.
   DrawAimMarker();
-  // The rising score texts draw here.
+  DrawScoreTexts();
   if (arrowDirection >= 0) DrawEnemyArrow();
   // Touch pad and fire button pictures: never loaded.
   if (resultPending && messageText && won && game->currentLevel == kLastLevel) {
     BlendRect(game, screen, 0, 0, screen->Width(), screen->Height(), 0, 0, 0, kDimAlpha);
   }
-  if (messageText) messageText->Draw(screen);
+  if (messageText) messageText->Draw();
   if (hud) hud->Draw(screen);
   DrawStatusIcons();
   if (hint) DrawHint();

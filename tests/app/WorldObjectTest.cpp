@@ -28,7 +28,7 @@ Bytes Written(MemoryFile& file) {
 // A file holding exactly these bytes, read from the start.
 void Fill(MemoryFile& file, const Bytes& bytes) {
   ASSERT_TRUE(file.Allocate(static_cast<int32_t>(bytes.size())));
-  if (!bytes.empty()) ASSERT_EQ(file.Write(bytes.data(), static_cast<int32_t>(bytes.size())), static_cast<int32_t>(bytes.size()));
+  if (!bytes.empty()) { ASSERT_EQ(file.Write(bytes.data(), static_cast<int32_t>(bytes.size())), static_cast<int32_t>(bytes.size())); }
   ASSERT_TRUE(file.Seek(0, kSeekBegin));
 }
 

@@ -141,7 +141,7 @@ TEST_P(ResumedRadius, OnlyRadiiAWaveReachesAreRead) {
   MemoryFile in;
   ASSERT_TRUE(Fill(in, Record().I16(5).I16(6).U8(0).I32(70).I32(80).I32(GetParam().radius).bytes()));
   EXPECT_EQ(wave.ReadDefinition(in), GetParam().accepted);
-  if (GetParam().accepted) EXPECT_EQ(wave.glow.radius, GetParam().radius);
+  if (GetParam().accepted) { EXPECT_EQ(wave.glow.radius, GetParam().radius); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Radii, ResumedRadius,

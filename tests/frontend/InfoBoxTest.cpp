@@ -37,7 +37,7 @@ TEST_P(InfoBoxLayoutTest, CentresTheBoxAndPlacesItsButtons) {
   for (int i = 0; i < row.lines; ++i) box->AddLine(("Line " + std::to_string(i)).c_str());
   const int shown = std::min(row.lines, InfoBox::kMaxLines);
   EXPECT_EQ(box->LineCount(), shown);
-  if (shown > 0) EXPECT_STREQ(box->Line(shown - 1).CStr(), ("Line " + std::to_string(shown - 1)).c_str());
+  if (shown > 0) { EXPECT_STREQ(box->Line(shown - 1).CStr(), ("Line " + std::to_string(shown - 1)).c_str()); }
 
   Button* left = box->LeftSoftKey();
   ASSERT_NE(left, nullptr);

@@ -149,6 +149,9 @@ class GameScreenTest : public ::testing::Test {
   template <class Screen = GameScreen>
   Screen& MakeScreen(int mapWidth = 1000, int mapHeight = 1000, int tankX = 500, int tankY = 500) {
     Game().SetMapSize(mapWidth, mapHeight);
+    // Unless the test says otherwise, one enemy is still to destroy: the
+    // mission stays open.
+    if (Game().enemyTotal == 0) Game().enemyTotal = 1;
     tank_ = new RecordingTank(game_.get());
     PlaceCentre(*tank_, tankX, tankY);
     Game().levelObjects.Add(tank_);

@@ -5,7 +5,9 @@
 #include <climits>
 #include <cstring>
 
-#include "game/battlefield/MessageText.h"
+#include "game/battlefield/BannerWrap.h"
+#include "game/battlefield/FloatingText.h"
+#include "game/core/Localization.h"
 #include "game/core/GroundMap.h"
 #include "game/core/HighScoreTable.h"
 #include "tests/gamescreen/GameScreenFixture.h"
@@ -97,12 +99,16 @@ TEST_F(GameScreenTest, BannerShowsStageAndWrappedGoalAndHoldsTheWorld) {
   screen.StartLevel();
   ASSERT_NE(screen.Message(), nullptr);
   ASSERT_TRUE(screen.Message()->blocking);
-  const auto& lines = screen.Message()->Lines();
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_NE(std::string(lines[0].text.CStr()).find("2-3"), std::string::npos);
-  EXPECT_STREQ(lines[1].text.CStr(), " Cross the river");
-  EXPECT_EQ(lines[1].r, 255);
-  EXPECT_EQ(lines[1].b, 0);
+  const FloatingText& text = *screen.Message();
+  ASSERT_GE(text.LineCount(), 3);
+  EXPECT_NE(std::string(text.LineAt(0).text.CStr()).find("2-3"), std::string::npos);
+  EXPECT_STREQ(text.LineAt(1).text.CStr(), " Cross the river");
+  EXPECT_EQ(text.LineAt(1).r, 255);
+  EXPECT_EQ(text.LineAt(1).b, 0);
+  // The goal phrase became its localised line, closed by the full stop.
+  String goal = Game().language->GetString(328);
+  std::string last = text.LineAt(text.LineCount() - 1).text.CStr();
+  EXPECT_EQ(last, std::string(" ") + goal.CStr() + ".");
   screen.Update();
   EXPECT_EQ(other->updates, 0);
 }
@@ -112,7 +118,7 @@ TEST_F(GameScreenTest, OneCharacterTitleGivesOnlyTheStageLine) {
   auto& screen = MakeScreen();
   screen.StartLevel();
   ASSERT_NE(screen.Message(), nullptr);
-  EXPECT_EQ(screen.Message()->Lines().size(), 1u);
+  EXPECT_EQ(screen.Message()->LineCount(), 1);
 }
 
 // ------------------------------------------------------------ banner wrap

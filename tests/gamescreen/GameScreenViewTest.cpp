@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/framework/EngineOptions.h"
-#include "game/battlefield/MessageText.h"
+#include "game/battlefield/FloatingText.h"
 #include "tests/gamescreen/GameScreenFixture.h"
 
 namespace {
@@ -279,8 +279,14 @@ TEST_F(GameScreenTest, KeyReleasesTheBannerHold) {
   EXPECT_TRUE(screen.OnKey(KeyMenu, 0));
   EXPECT_TRUE(screen.IsPauseMenuOpen());
   screen.OnCommand(nullptr, CommandMenuBack, 0, 0);
-  Updates(MessageText::kLeaveFrames);
+  // Released, it scrolls off the top of the screen.
+  int frames = 0;
+  while (screen.Message() && frames < 320) {
+    screen.Update();
+    ++frames;
+  }
   EXPECT_EQ(screen.Message(), nullptr);
+  EXPECT_LE(frames, 320 / Game().metrics.Entry(Metric::kTextScrollStep) + 1);
 }
 
 // ------------------------------------------------------------ pointer

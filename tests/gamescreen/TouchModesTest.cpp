@@ -3,7 +3,7 @@
 // update.
 #include <gtest/gtest.h>
 
-#include "game/battlefield/MessageText.h"
+#include "game/battlefield/FloatingText.h"
 #include "tests/gamescreen/GameScreenFixture.h"
 
 namespace {

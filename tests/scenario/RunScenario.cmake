@@ -14,6 +14,13 @@ get_filename_component(name ${SCRIPT} NAME_WE)
 if(EXISTS ${folder}/${name}.opt)
   file(COPY_FILE ${folder}/${name}.opt ${WORK}/save/global.opt)
 endif()
+# A command that prepares the save folder (a saved mission) before the run.
+if(DEFINED PREPARE)
+  execute_process(COMMAND ${PREPARE} RESULT_VARIABLE prepared ERROR_VARIABLE prepare_errors)
+  if(NOT prepared EQUAL 0)
+    message(FATAL_ERROR "preparing the save folder failed (${prepared})\n${prepare_errors}")
+  endif()
+endif()
 # NAME.SIZE.events where timings differ by screen size, else NAME.events.
 set(events_file ${folder}/${name}.${SIZE}.events)
 if(NOT EXISTS ${events_file})

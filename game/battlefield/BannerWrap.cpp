@@ -1,37 +1,7 @@
-#include "game/battlefield/MessageText.h"
+#include "game/battlefield/BannerWrap.h"
 
 #include <algorithm>
 #include <string>
-
-#include "engine/graphics/BitmapFont.h"
-#include "engine/graphics/Surface.h"
-
-void MessageText::AddLine(const String& text, int r, int g, int b, int style) {
-  lines_.push_back({text, static_cast<uint8_t>(r), static_cast<uint8_t>(g),
-                    static_cast<uint8_t>(b), style});
-}
-
-void MessageText::Update() {
-  if (!holdForever_ && framesLeft_ > 0) --framesLeft_;
-}
-
-void MessageText::ReleaseHold() {
-  holdForever_ = false;
-  framesLeft_ = std::min(framesLeft_, kLeaveFrames);
-}
-
-void MessageText::Draw(Surface* surface) const {
-  if (!surface || !font_ || lines_.empty()) return;
-  int lineHeight = font_->LineHeight();
-  int y = (surface->Height() - lineHeight * static_cast<int>(lines_.size())) / 2;
-  int alpha = framesLeft_ >= kLeaveFrames || holdForever_ ? 255 : framesLeft_ * 255 / kLeaveFrames;
-  for (const Line& line : lines_) {
-    int x = (surface->Width() - font_->TextWidth(line.text)) / 2;
-    font_->DrawText(surface, x, y, line.text.CStr(), line.r, line.g, line.b, line.style, alpha,
-                    nullptr);
-    y += lineHeight;
-  }
-}
 
 namespace {
 
