@@ -11,6 +11,7 @@
 #include "game/battlefield/Hud.h"
 #include "game/battlefield/FloatingText.h"
 #include "game/battlefield/BannerWrap.h"
+#include "game/battlefield/EnemyDirector.h"
 #include "game/battlefield/MissionGoals.h"
 #include "game/core/EnemyArrow.h"
 #include "game/core/GameApp.h"
@@ -175,7 +176,7 @@ bool GameScreen::BuildLevelGrid() {
 void GameScreen::StartLevel() {
   if (!game) return;
   if (!BuildLevelGrid()) return;
-  // The enemy director's list is rebuilt here.
+  if (game->enemyDirector) game->enemyDirector->Rebuild();
   int left = game->EnemiesLeft();
   game->enemiesLeftText.Format("%d", left);
   if (left < 4) game->UpdateEnemyArrow(left);
@@ -298,7 +299,7 @@ void GameScreen::Update() {
     game->UpdateEnemyArrow();
   }
   ClearDrawnFlags();
-  // The enemy director steers one tank here.
+  if (game->enemyDirector) game->enemyDirector->Step();
   ObjectRegistry& objects = game->levelObjects;
   for (ObjectRegistry::List list : {ObjectRegistry::Moving, ObjectRegistry::Buildings}) {
     for (int i = 0; i < objects.Count(list); ++i) {
