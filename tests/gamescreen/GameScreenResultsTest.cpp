@@ -198,6 +198,7 @@ struct BoxRow {
   uint8_t red, green, blue;
   int lineCount;
   bool heldForever;
+  bool smallFont;  // a won or game-over box; the held boxes of a lost life are big
 };
 
 class ResultBoxTest : public ResultsTest, public ::testing::WithParamInterface<BoxRow> {};
@@ -221,15 +222,18 @@ TEST_P(ResultBoxTest, Lines) {
   EXPECT_EQ(box->LineAt(0).g, row.green);
   EXPECT_EQ(box->LineAt(0).b, row.blue);
   EXPECT_EQ(box->holdForever != 0, row.heldForever);
+  EXPECT_EQ(box->font, row.smallFont ? Game().smallFont : Game().bigFont);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ResultBoxTest,
-    ::testing::Values(BoxRow{"Won", true, 7, 3, false, 9, 255, 255, 255, 4, false},
-                      BoxRow{"Finale", true, 80, 3, false, 294, 255, 0, 0, 9, true},
-                      BoxRow{"LifeLost", false, 7, 3, false, 303, 255, 255, 0, 3, true},
-                      BoxRow{"BaseLost", false, 7, 3, true, 11, 255, 0, 0, 2, true},
-                      BoxRow{"GameOver", false, 7, 1, false, 10, 255, 255, 255, 4, false}),
+    ::testing::Values(BoxRow{"Won", true, 7, 3, false, 9, 255, 255, 255, 4, false, true},
+                      BoxRow{"Finale", true, 80, 3, false, 294, 255, 0, 0, 9, true, true},
+                      BoxRow{"LifeLost", false, 7, 3, false, 303, 255, 255, 0, 3, true, false},
+                      BoxRow{"BaseLost", false, 7, 3, true, 11, 255, 0, 0, 2, true, false},
+                      BoxRow{"GameOver", false, 7, 1, false, 10, 255, 255, 255, 4, false, true},
+                      BoxRow{"BaseLostOnTheLastLife", false, 7, 1, true, 10, 255, 255, 255, 4, false,
+                             true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ResultsTest, WonBoxShowsTheCountsAndTheOutcomeFollowsItsEnd) {
