@@ -29,17 +29,18 @@ void GameScreen::ShowHint(int kind, int x, int y) {
   if (!IsHintWanted(bits)) return;
   const int textId = Hint::TextOf(bits);
   if (textId < 0) return;
-  DeleteHint();
   auto create = game->Parts().newHintBubble;
   HintBubble* bubble = create ? create(game, bits) : nullptr;
   if (!bubble) return;
   String text = game->language ? game->language->GetString(textId) : String(" ");
   // A target off the play area would leave a box without text or marker that
-  // still held the game; such a hint waits for a better moment instead.
+  // still held the game; such a hint waits for a better moment instead, and
+  // the one up stays as it is.
   if (!bubble->Place(x, y, text)) {
     delete bubble;
     return;
   }
+  DeleteHint();
   hint = bubble;
   if (playerTank) {
     SendToTank(EventStop, 0);

@@ -2,12 +2,14 @@
 // Tank2, the list and its turns, and targets that die.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/battlefield/EnemyDirector.h"
 #include "game/battlefield/EnemyTanks.h"
 #include "game/battlefield/GoodTank.h"
+#include "game/battlefield/TankCreator.h"
 #include "game/core/ObjectRegistry.h"
 #include "tests/battlefield/TankField.h"
 
@@ -212,6 +214,73 @@ TEST_F(DirectorTest, ChaseChanceByClass) {
   for (int type : {0, 1, 2, 8, 24, 26, 32, -1}) EXPECT_EQ(EnemyDirector::ChaseChance(type), 0) << type;
 }
 
+// Sets the application's generator so that its next two values below 64
+// are these, as Decide draws them: the chance roll, then the wander value.
+void NextRandoms(GameApp& game, int first, int second) {
+  for (uint32_t state = 0; state < (1u << 24); ++state) {
+    game.randomState = state;
+    int a = game.Random(EnemyDirector::kChanceRange);
+    int b = game.Random(EnemyDirector::kChanceRange);
+    if (a == first && b == second) {
+      game.randomState = state;
+      return;
+    }
+  }
+  ADD_FAILURE() << "no state gives " << first << ", " << second;
+}
+
+struct DecideCase {
+  const char* name;
+  int type;
+  bool busy;    // driving a leg already
+  int roll;     // the first value: the chance roll (a type without chance wanders on it)
+  int wander;   // the second value
+  Move order;
+  int fire;     // the fire switch after, from 0
+};
+
+// The player stands 500 pixels right and 30 below: an even chase value goes
+// right for the longest leg, an odd one down for two cells; a wander leg
+// is never that long. Tank2 chasing off the row holds its fire.
+const DecideCase kDecideCases[] = {
+    {"Tank1ChasesBelowTheChance", Tank1::kTypeId, false, 40, 0x23, {175, 0}, 1},
+    {"Tank3ChasesVerticalFirstOnAnOddRoll", Tank3::kTypeId, false, 41, 0x23, {0, 50}, 1},
+    {"BonusTankChases", GoodTankBonus::kTypeId, false, 0, 0x23, {175, 0}, 1},
+    {"Tank1WandersFromTheChance", Tank1::kTypeId, false, 42, 0x23, {0, -75}, 1},
+    {"Tank5WandersOnTheTopRoll", Tank5::kTypeId, false, 63, 0x1F, {375, 0}, 1},
+    {"WanderOfNoCellsLeavesItIdle", Tank4::kTypeId, false, 50, 0x30, {0, 0}, 0},
+    {"Tank2ChaseFiresOnlyLinedUp", Tank2::kTypeId, false, 10, 0x23, {175, 0}, 0},
+    {"Tank2WanderFiresFreely", Tank2::kTypeId, false, 50, 0x11, {25, 0}, 1},
+    {"BusyTankGetsNoChase", Tank1::kTypeId, true, 10, 0x23, {0, 0}, 0},
+    {"BusyTankGetsNoWander", Tank1::kTypeId, true, 50, 0x23, {0, 0}, 0},
+    {"TypeWithoutChanceWandersOnTheFirstValue", GoodTank::kTypeId, false, 0x21, 0x00, {0, -25}, 1},
+};
+
+class DecideTest : public DirectorTest, public ::testing::WithParamInterface<DecideCase> {};
+
+TEST_P(DecideTest, ChaseChanceThenWander) {
+  const DecideCase& row = GetParam();
+  GameApp& game = Field();
+  Put(game, GoodTank::kTypeId, 800, 330);
+  Director(game).Rebuild();
+  std::unique_ptr<WorldObject> made(ObjectFactory(&game).Create(row.type));
+  auto* tank = dynamic_cast<Tank*>(made.get());
+  ASSERT_NE(tank, nullptr);
+  PlaceAt(*tank, 300, 300);
+  tank->fireSwitch = 0;
+  if (row.busy) {
+    tank->state = TankStateMoving;
+    tank->remainingMove[0] = 25 * P;
+  }
+  NextRandoms(game, row.roll, row.wander);
+  Director(game).Decide(*tank, 1);
+  EXPECT_EQ(OrderOf(*tank), row.order);
+  EXPECT_EQ(tank->fireSwitch, row.fire);
+}
+
+INSTANTIATE_TEST_SUITE_P(Director, DecideTest, ::testing::ValuesIn(kDecideCases),
+                         [](const ::testing::TestParamInfo<DecideCase>& info) { return std::string(info.param.name); });
+
 // Rebuild takes enemies and bonus tanks that are not dying and the tanks
 // held on pads; Add ignores everything else.
 TEST_F(DirectorTest, ListHoldsOnlyLiveEnemiesAndBonusTanks) {
@@ -230,6 +299,25 @@ TEST_F(DirectorTest, ListHoldsOnlyLiveEnemiesAndBonusTanks) {
   director.Add(player);
   director.Add(dying);
   EXPECT_EQ(director.Count(), 2);
+}
+
+// A resumed level has tanks still on their pads: they are steered from the
+// level start, in registry order with the others.
+TEST_F(DirectorTest, RebuildTakesTheTanksHeldOnPads) {
+  GameApp& game = Field();
+  auto* before = Put<Tank>(game, Tank1::kTypeId, 0, 0);
+  auto* pad = Put<TankCreator>(game, TankCreator::kTypeId, 50, 0);
+  auto* after = Put<Tank>(game, Tank2::kTypeId, 100, 0);
+  auto* empty = Put<TankCreator>(game, TankCreator::kTypeId, 150, 0);
+  pad->heldTank = new Tank3(&game);
+  pad->phase = PadHolding;
+  EnemyDirector& director = Director(game);
+  director.Rebuild();
+  ASSERT_EQ(director.Count(), 3);
+  EXPECT_EQ(director.Entry(0), before);
+  EXPECT_EQ(director.Entry(1), pad->heldTank);
+  EXPECT_EQ(director.Entry(2), after);
+  EXPECT_EQ(empty->heldTank, nullptr);
 }
 
 // One live entry a step, in turn; cleared and dying entries are skipped, and

@@ -162,6 +162,10 @@ const CollideCase kCollideCases[] = {
     {"EnemyShotPassesBonusTank", true, GoodTankBonus::kTypeId, false, false},
     {"EnemyShotHitsPlayer", true, GoodTank::kTypeId, false, true},
     {"PlayerShotMeetsEnemyShot", false, Missile::kTypeId, true, true},
+    // A missile is no enemy: enemy shots that meet end each other too.
+    {"EnemyShotMeetsEnemyShot", true, Missile::kTypeId, true, true},
+    {"EnemyShotMeetsPlayerShot", true, Missile::kTypeId, false, true},
+    {"PlayerShotMeetsPlayerShot", false, Missile::kTypeId, false, true},
 };
 
 class MissileCollideTest : public TankFieldTest, public ::testing::WithParamInterface<CollideCase> {};
@@ -216,6 +220,9 @@ const CellCase kCellCases[] = {
     {"OwnBaseHitByThePlayerExplodesBig", 16, FlagBuilding, 0, false, 3},
     {"OwnBaseHitByAnEnemyExplodesSmall", 18, FlagBuilding, 0, true, 1},
     {"EnemyBaseHitByThePlayerExplodesSmall", 16, FlagBuilding, 1, false, 1},
+    {"EnemyShotHitsAWall", 1, 0, 0, true, 1},
+    {"EnemyShotHitsABuilding", 12, FlagBuilding, 0, true, 1},
+    {"HedgehogIsFlownOverByEnemyShots", 9, FlagFlyOver, 0, true, 0},
 };
 
 class MissileCellTest : public TankFieldTest, public ::testing::WithParamInterface<CellCase> {};

@@ -109,6 +109,51 @@ TEST_F(PadTest, MakesItsCountsInOrderThenRemovesItself) {
   EXPECT_EQ(pad.heldTank, nullptr);
 }
 
+// The level's interval is the first wait; leaving the wait rolls the next
+// one (160..480 in steps of 32), which runs from the moment the tank has
+// left the pad. In between: one frame to take the free cell, 128 frames of
+// fading in, then the tank is held until it drives off.
+TEST_F(PadTest, PhasesAndIntervalsFromTheFirstWaitToTheSecondTank) {
+  GameApp& game = ArmedField(8, 5);
+  TankCreator& pad = Pad(game, {2, 0, 0, 0, 0}, 10);
+  // Frames until the pad leaves this phase, at most a limit.
+  auto framesIn = [&pad](int phase, int limit = 1000) {
+    int frames = 0;
+    while (pad.phase == phase && frames < limit) {
+      pad.Update();
+      ++frames;
+    }
+    return frames;
+  };
+  std::vector<int> intervals;
+  for (int tank = 0; tank < 2; ++tank) {
+    SCOPED_TRACE(tank);
+    const int wait = tank == 0 ? 10 : intervals.back();
+    EXPECT_EQ(framesIn(PadWaiting), wait);
+    ASSERT_EQ(pad.phase, PadWaitingForCell);
+    EXPECT_EQ(pad.waitCounter, 0);
+    intervals.push_back(pad.interval);
+    EXPECT_EQ(framesIn(PadWaitingForCell), 1);
+    ASSERT_EQ(pad.phase, PadFadingIn);
+    EXPECT_EQ(pad.heldTank, nullptr);
+    EXPECT_EQ(framesIn(PadFadingIn), 128);
+    ASSERT_EQ(pad.phase, PadHolding);
+    ASSERT_NE(pad.heldTank, nullptr);
+    // Held for as long as it stands on the pad.
+    for (int i = 0; i < 50; ++i) pad.Update();
+    EXPECT_EQ(pad.phase, PadHolding);
+    EXPECT_EQ(pad.waitCounter, 0);
+    DriveOff(*pad.heldTank, tank);
+    EXPECT_LT(framesIn(PadHolding, 200), 200);
+    EXPECT_EQ(pad.heldTank, nullptr);
+  }
+  for (int interval : intervals) {
+    EXPECT_GE(interval, 160);
+    EXPECT_LE(interval, 480);
+    EXPECT_EQ(interval % 32, 0) << interval;
+  }
+}
+
 // An occupied cell holds the pad in its wait for the cell; the wait counter
 // does not run meanwhile, and fading starts once the cell is free.
 TEST_F(PadTest, StallsWhileItsCellIsTaken) {

@@ -342,6 +342,29 @@ TEST_F(MapScreenTest, NoClosesTheBoxAndGivesPlayTheFocus) {
   EXPECT_EQ(map->Selection(), 0) << "the keys are the map's again";
 }
 
+// The box holds the pointer as it holds the keys: a tap on the map's own
+// Play key beside it neither starts the stage nor stacks a second box.
+TEST_F(MapScreenTest, TappingPlayUnderAnOpenBoxKeepsTheOneBox) {
+  MapScreen* map = MakeMap(13, true);
+  Press(map, KeyAction);
+  InfoBox* box = map->ConfirmBox();
+  ASSERT_NE(box, nullptr);
+  const int children = map->GetChildCount();
+  int x = 0, y = 0, w = 0, h = 0;
+  map->LeftSoftKey()->GetRect(x, y, w, h);
+  ASSERT_FALSE(box->HitTest(x + w / 2, y + h / 2)) << "the tap lands beside the box";
+  map->OnPointer(x + w / 2, y + h / 2, PointerDown);
+  map->OnPointer(x + w / 2, y + h / 2, PointerUp);
+  EXPECT_EQ(map->ConfirmBox(), box);
+  EXPECT_EQ(map->GetChildCount(), children);
+  EXPECT_TRUE(log_->entries.empty());
+  // No still closes it, and the map is whole again.
+  box->OnKey(KeyDown, 1);
+  Press(map, KeyAction);
+  EXPECT_EQ(map->ConfirmBox(), nullptr);
+  EXPECT_EQ(map->GetChildCount(), children - 1);
+}
+
 // ---------------------------------------------------------------- unlock
 
 TEST_F(MapScreenTest, UnlockShowsTheWonStagePointByPointThenTheNewStage) {

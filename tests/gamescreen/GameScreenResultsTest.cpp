@@ -96,6 +96,8 @@ struct OutcomeRow {
   bool resumeAfter;
   bool respawned;
   int repairs;
+  int healthBefore = 0;
+  int healthAfter = 0;
 };
 
 class OutcomeTest : public ResultsTest, public ::testing::WithParamInterface<OutcomeRow> {};
@@ -115,7 +117,7 @@ TEST_P(OutcomeTest, FinishLevel) {
   if (row.base == Base::Ruin) Game().levelObjects.Add(new TypedBuilding(&Game(), kTypeBase1Ruin, 0));
   Settings().lives = static_cast<uint8_t>(row.lives);
   Settings().progress = 3;
-  Settings().health = 0;
+  Settings().health = static_cast<uint16_t>(row.healthBefore);
   Settings().score = row.score;
   Game().DeleteResume();
   if (row.lost) tank_->flags |= FlagDying;
@@ -135,25 +137,29 @@ TEST_P(OutcomeTest, FinishLevel) {
   EXPECT_EQ(Game().ResumeExists(), row.resumeAfter);
   EXPECT_EQ(screen.resultPending == 0 && !tank_->Has(FlagDying), row.respawned);
   if (base) { EXPECT_EQ(base->repairs, row.repairs); }
-  if (row.won && row.level < 80) { EXPECT_EQ(Settings().health, 100); }
+  EXPECT_EQ(Settings().health, row.healthAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, OutcomeTest,
     ::testing::Values(
         OutcomeRow{"WonAdvances", true, false, 5, 3, Base::None, 0, {CommandLevelDone}, 6, 3, 5,
-                   true, false, 0},
+                   true, false, 0, 0, 100},
         OutcomeRow{"WonBelowProgressKeepsIt", true, false, 2, 3, Base::None, 0, {CommandLevelDone},
-                   3, 3, 3, true, false, 0},
+                   3, 3, 3, true, false, 0, 0, 100},
+        OutcomeRow{"WonKeepsTheHealthLeft", true, false, 5, 3, Base::None, 0, {CommandLevelDone}, 6,
+                   3, 5, true, false, 0, 40, 40},
         OutcomeRow{"FinaleEndsTheGame", true, false, 80, 3, Base::None, 0, {CommandHighScores}, 0,
                    3, 80, false, false, 0},
         OutcomeRow{"LostLifeRespawnsAndRepairs", false, true, 5, 3, Base::Standing, 0, {}, 0, 2, 3,
-                   true, true, 1},
+                   true, true, 1, 0, 100},
         OutcomeRow{"LostBaseRestartsTheLevel", false, true, 5, 3, Base::Ruin, 0,
-                   {CommandLevelDone}, 5, 2, 3, true, false, 0},
+                   {CommandLevelDone}, 5, 2, 3, true, false, 0, 0, 100},
         OutcomeRow{"LastLifeEndsTheGame", false, true, 5, 1, Base::None, 0, {CommandHighScores}, 0,
                    1, 3, false, false, 0},
         OutcomeRow{"LastLifeWithATableScore", false, true, 5, 1, Base::None, 4000000,
+                   {CommandHighScores}, 0, 1, 3, false, false, 0},
+        OutcomeRow{"LastLifeWithABaseLostEndsTheGame", false, true, 5, 1, Base::Ruin, 0,
                    {CommandHighScores}, 0, 1, 3, false, false, 0},
         OutcomeRow{"Undecided", false, false, 5, 3, Base::None, 0, {}, 0, 3, 3, false, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -192,6 +198,7 @@ struct BoxRow {
   uint8_t red, green, blue;
   int lineCount;
   bool heldForever;
+  bool smallFont;  // a won or game-over box; the held boxes of a lost life are big
 };
 
 class ResultBoxTest : public ResultsTest, public ::testing::WithParamInterface<BoxRow> {};
@@ -215,15 +222,18 @@ TEST_P(ResultBoxTest, Lines) {
   EXPECT_EQ(box->LineAt(0).g, row.green);
   EXPECT_EQ(box->LineAt(0).b, row.blue);
   EXPECT_EQ(box->holdForever != 0, row.heldForever);
+  EXPECT_EQ(box->font, row.smallFont ? Game().smallFont : Game().bigFont);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ResultBoxTest,
-    ::testing::Values(BoxRow{"Won", true, 7, 3, false, 9, 255, 255, 255, 4, false},
-                      BoxRow{"Finale", true, 80, 3, false, 294, 255, 0, 0, 9, true},
-                      BoxRow{"LifeLost", false, 7, 3, false, 303, 255, 255, 0, 3, true},
-                      BoxRow{"BaseLost", false, 7, 3, true, 11, 255, 0, 0, 2, true},
-                      BoxRow{"GameOver", false, 7, 1, false, 10, 255, 255, 255, 4, false}),
+    ::testing::Values(BoxRow{"Won", true, 7, 3, false, 9, 255, 255, 255, 4, false, true},
+                      BoxRow{"Finale", true, 80, 3, false, 294, 255, 0, 0, 9, true, true},
+                      BoxRow{"LifeLost", false, 7, 3, false, 303, 255, 255, 0, 3, true, false},
+                      BoxRow{"BaseLost", false, 7, 3, true, 11, 255, 0, 0, 2, true, false},
+                      BoxRow{"GameOver", false, 7, 1, false, 10, 255, 255, 255, 4, false, true},
+                      BoxRow{"BaseLostOnTheLastLife", false, 7, 1, true, 10, 255, 255, 255, 4, false,
+                             true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ResultsTest, WonBoxShowsTheCountsAndTheOutcomeFollowsItsEnd) {

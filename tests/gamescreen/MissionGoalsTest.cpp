@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr int kHouseType = 12;
+
 // A building of any type id with a level byte.
 class TypedBuilding : public DrawnObject {
  public:
@@ -25,7 +27,8 @@ class TypedBuilding : public DrawnObject {
 };
 
 enum class Tank { Alive, Dying, Removed, None };
-enum class Target { None, Standing, Dying };
+// An indicated target among the moving objects, or a building one.
+enum class Target { None, Standing, Dying, BuildingStanding, BuildingDying };
 
 struct GoalRow {
   const char* name;
@@ -47,7 +50,11 @@ TEST_P(MissionGoalsTest, WonAndLost) {
   Game().enemyTotal = row.total;
   Game().enemiesDestroyed = row.destroyed;
   Game().goalCount = row.count;
-  if (row.target != Target::None) {
+  if (row.target == Target::BuildingStanding || row.target == Target::BuildingDying) {
+    auto* building = new TypedBuilding(&Game(), kHouseType, 1);
+    if (row.target == Target::BuildingDying) building->flags |= FlagDying;
+    Game().levelObjects.Add(building);
+  } else if (row.target != Target::None) {
     auto* target = new DrawnObject(&Game(), nullptr, "target", FlagTank | FlagAlive | FlagEnemy);
     target->levelByte = 1;
     if (row.target == Target::Dying) target->flags |= FlagDying;
@@ -79,6 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
                 false},
         GoalRow{"TargetStanding", 0x10, 5, 0, 0, Target::Standing, Tank::Alive, 0, 0, false, false},
         GoalRow{"TargetDying", 0x10, 5, 0, 0, Target::Dying, Tank::Alive, 0, 0, true, false},
+        GoalRow{"BuildingTargetStanding", 0x10, 5, 5, 0, Target::BuildingStanding, Tank::Alive, 0, 0,
+                false, false},
+        GoalRow{"BuildingTargetDying", 0x10, 5, 0, 0, Target::BuildingDying, Tank::Alive, 0, 0, true,
+                false},
         GoalRow{"BothCountMissing", 0x11, 5, 1, 2, Target::Dying, Tank::Alive, 0, 0, false, false},
         GoalRow{"BothTargetMissing", 0x11, 5, 2, 2, Target::Standing, Tank::Alive, 0, 0, false,
                 false},

@@ -319,6 +319,21 @@ TEST_F(HintTest, ANewHintReplacesTheOneUp) {
   EXPECT_EQ(Settings().hintFlags & Hint::kBonus, 0u);
 }
 
+// A hint refused for its target leaves the one up as it was: still shown,
+// still to be closed and recorded.
+TEST_F(HintTest, AHintRefusedForItsTargetLeavesTheOneUp) {
+  auto& screen = MakeScreen();
+  screen.ShowHint(static_cast<int>(Hint::kBonus), 120, 100);
+  ASSERT_TRUE(screen.IsHintShowing());
+  screen.ShowHint(static_cast<int>(Hint::kWall1), 120, PlayHeight());
+  ASSERT_TRUE(screen.IsHintShowing());
+  EXPECT_EQ(Bubble()->Kind(), Hint::kBonus);
+  Frames(400);
+  PressAndRelease();
+  EXPECT_FALSE(screen.IsHintShowing());
+  EXPECT_EQ(Settings().hintFlags & (Hint::kBonus | Hint::kWall1), Hint::kBonus);
+}
+
 // ------------------------------------------------------------ drawing
 
 // The marker of the enemy counter's hint reaches above the screen; one on
