@@ -5,38 +5,20 @@
 // the run takes.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 
-#include "game/battlefield/BattlefieldParts.h"
+#include "bench/gamescreen/DemoProgram.h"
 #include "game/battlefield/EnemyDirector.h"
 #include "game/battlefield/GameScreen.h"
 #include "game/battlefield/GoodTank.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameSettings.h"
-#include "game/frontend/FrontendParts.h"
-#include "host/headless/HeadlessHost.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kCampaignLevels = 80;
 constexpr int kFrameLimit = 2000;
-
-struct DemoFolder {
-  DemoFolder() {
-    path = fs::temp_directory_path() /
-           ("brastle_bench_demolevel_" + std::to_string(std::random_device{}()));
-    fs::create_directories(path / "save");
-    fs::copy_file(BRASTLE_DEMO_ARCHIVE, path / "_game_wmsp.pak",
-                  fs::copy_options::overwrite_existing);
-  }
-  ~DemoFolder() { fs::remove_all(path); }
-  fs::path path;
-};
 
 int ObjectCount(const GameApp& game) {
   int count = 0;
@@ -48,14 +30,8 @@ int ObjectCount(const GameApp& game) {
 
 struct DemoLevel {
   DemoLevel(int width, int height) {
-    host.SetProgramPath((folder.path / "brastle").string());
-    host::Install(&host);
-    GameParts parts;
-    AddBattlefieldParts(parts);
-    AddFrontendParts(parts);
-    game = std::make_unique<GameApp>(parts);
-    game->LoadOptions();
-    if (!game->Initialise(width, height)) return;
+    game = StartDemoGame(host, folder, width, height);
+    if (!game) return;
     // A hint would hold the world still.
     game->Settings()->hintsOn = 0;
     int most = -1;
@@ -85,7 +61,7 @@ struct DemoLevel {
     auto* screen = dynamic_cast<GameScreen*>(game->gameScreen);
     return screen ? dynamic_cast<GoodTank*>(screen->PlayerTank()) : nullptr;
   }
-  DemoFolder folder;
+  DemoProgramFolder folder{"brastle_bench_demolevel"};
   host::HeadlessHost host;
   std::unique_ptr<GameApp> game;
   int busiest = 0;

@@ -5,13 +5,12 @@
 // frame: one opaque screen-size picture into the back buffer.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
 
+#include "bench/gamescreen/DemoProgram.h"
 #include "engine/graphics/Surface.h"
-#include "game/battlefield/BattlefieldParts.h"
 #include "game/battlefield/GameScreen.h"
 #include "game/battlefield/GoodTank.h"
 #include "game/battlefield/ObjectClasses.h"
@@ -19,27 +18,11 @@
 #include "game/core/GameSettings.h"
 #include "game/core/GroundMap.h"
 #include "game/core/ObjectFactory.h"
-#include "game/frontend/FrontendParts.h"
-#include "host/headless/HeadlessHost.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct ProgramFolder {
-  ProgramFolder() {
-    path = fs::temp_directory_path() /
-           ("brastle_bench_gamescreen_" + std::to_string(std::random_device{}()));
-    fs::create_directories(path / "save");
-    fs::copy_file(BRASTLE_DEMO_ARCHIVE, path / "_game_wmsp.pak",
-                  fs::copy_options::overwrite_existing);
-  }
-  ~ProgramFolder() { fs::remove_all(path); }
-  fs::path path;
-};
-
-ProgramFolder& Folder() {
-  static ProgramFolder folder;
+DemoProgramFolder& Folder() {
+  static DemoProgramFolder folder("brastle_bench_gamescreen");
   return folder;
 }
 
@@ -91,15 +74,8 @@ class BusyObject : public StaticObject {
 
 struct BusyLevel {
   BusyLevel(int width, int height) {
-    host.SetProgramPath((Folder().path / "brastle").string());
-    host::Install(&host);
-    GameParts parts;
-    AddBattlefieldParts(parts);
-    AddFrontendParts(parts);
-    game = std::make_unique<GameApp>(parts);
-    game->LoadOptions();
-    ok = game->Initialise(width, height);
-    if (!ok) return;
+    game = StartDemoGame(host, Folder(), width, height);
+    if (!game) return;
     ObjectFactory::InstallClasses(&NewBattlefieldObject);
     GameApp& app = *game;
     app.SetMapSize(2000, 2000);

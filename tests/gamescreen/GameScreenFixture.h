@@ -103,6 +103,20 @@ class DrawnObject : public StaticObject {
   int updates = 0;
 };
 
+// A building of any type id with a level byte, drawn as nothing.
+class TypedBuilding : public DrawnObject {
+ public:
+  TypedBuilding(GameApp* owner, int type, uint8_t byte)
+      : DrawnObject(owner, nullptr, "building", FlagStatic | FlagBuilding | FlagAlive), type_(type) {
+    levelByte = byte;
+  }
+  int GetTypeId() const override { return type_; }
+  void Draw(Surface*, int, int) override {}
+
+ private:
+  int type_;
+};
+
 class GameScreenTest : public ::testing::Test {
  protected:
   void SetUp() override { StartAt(240, 320); }

@@ -23,19 +23,6 @@ namespace {
 
 constexpr int kTypeBase1 = 16, kTypeBase1Ruin = 17;
 
-class TypedBuilding : public DrawnObject {
- public:
-  TypedBuilding(GameApp* owner, int type, uint8_t byte)
-      : DrawnObject(owner, nullptr, "building", FlagStatic | FlagBuilding | FlagAlive), type_(type) {
-    levelByte = byte;
-  }
-  int GetTypeId() const override { return type_; }
-  void Draw(Surface*, int, int) override {}
-
- private:
-  int type_;
-};
-
 // A base that notes its repair.
 class RepairedBase : public WorldObject3D {
  public:
@@ -61,6 +48,20 @@ class ResultsTest : public GameScreenTest {
     for (int i = 0; i < 1000 && screen.Message(); ++i) screen.Update();
     EXPECT_EQ(screen.Message(), nullptr);
     return screen;
+  }
+  // The next drop: this bonus type on the first cell of the view.
+  static void QueueDropInTheCorner(GameScreen& screen, int type) {
+    screen.cameraX = screen.cameraY = 0;
+    screen.spawnIndex = 0;
+    screen.bonusColumn[0] = 0;
+    screen.bonusRow[0] = 0;
+    screen.bonusType[0] = type;
+  }
+  void FillTheMovingList() {
+    while (Game().levelObjects.Count(ObjectRegistry::Moving) <
+           ObjectRegistry::kCapacity[ObjectRegistry::Moving]) {
+      Game().levelObjects.Add(new DrawnObject(&Game(), nullptr, "filler", FlagTank | FlagAlive));
+    }
   }
   std::vector<int> Codes() const {
     std::vector<int> codes;
@@ -467,14 +468,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ResultsTest, BonusTankRefusedByAFullListLeavesNothingBehind) {
   Game().currentLevel = 4;
   auto& screen = Started();
-  screen.cameraX = screen.cameraY = 0;
-  screen.spawnIndex = 0;
-  screen.bonusColumn[0] = 0;
-  screen.bonusRow[0] = 0;
-  screen.bonusType[0] = 6;
-  while (Game().levelObjects.Count(ObjectRegistry::Moving) < ObjectRegistry::kCapacity[ObjectRegistry::Moving]) {
-    Game().levelObjects.Add(new DrawnObject(&Game(), nullptr, "filler", FlagTank | FlagAlive));
-  }
+  QueueDropInTheCorner(screen, 6);
+  FillTheMovingList();
   EXPECT_FALSE(screen.SpawnQueuedBonus());
   EXPECT_EQ(GridCellAt(&Game(), 2, 2), kCellEmpty);
   EXPECT_EQ(Game().specialBonusOut, 0);
@@ -482,14 +477,8 @@ TEST_F(ResultsTest, BonusTankRefusedByAFullListLeavesNothingBehind) {
 
 TEST_F(ResultsTest, BonusRefusedByAFullListIsNotPlaced) {
   auto& screen = Started();
-  screen.cameraX = screen.cameraY = 0;
-  screen.spawnIndex = 0;
-  screen.bonusColumn[0] = 0;
-  screen.bonusRow[0] = 0;
-  screen.bonusType[0] = 1;
-  while (Game().levelObjects.Count(ObjectRegistry::Moving) < ObjectRegistry::kCapacity[ObjectRegistry::Moving]) {
-    Game().levelObjects.Add(new DrawnObject(&Game(), nullptr, "filler", FlagTank | FlagAlive));
-  }
+  QueueDropInTheCorner(screen, 1);
+  FillTheMovingList();
   EXPECT_FALSE(screen.SpawnQueuedBonus());
   EXPECT_FALSE(screen.PlaceOnFreeCell(BonusShield));
 }

@@ -12,20 +12,6 @@ namespace {
 
 constexpr int kHouseType = 12;
 
-// A building of any type id with a level byte.
-class TypedBuilding : public DrawnObject {
- public:
-  TypedBuilding(GameApp* owner, int type, uint8_t byte)
-      : DrawnObject(owner, nullptr, "building", FlagStatic | FlagBuilding | FlagAlive), type_(type) {
-    levelByte = byte;
-  }
-  int GetTypeId() const override { return type_; }
-  void Draw(Surface*, int, int) override {}
-
- private:
-  int type_;
-};
-
 enum class Tank { Alive, Dying, Removed, None };
 // An indicated target among the moving objects, or a building one.
 enum class Target { None, Standing, Dying, BuildingStanding, BuildingDying };
