@@ -16,6 +16,7 @@
 #include "game/core/EnemyArrow.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameSettings.h"
+#include "game/core/ScreenRoles.h"
 #include "game/core/GroundMap.h"
 #include "game/core/LevelReader.h"
 #include "game/core/Localization.h"
@@ -439,8 +440,8 @@ intptr_t GameScreen::OnCommand(Widget* sender, int code, intptr_t id, intptr_t a
 }
 
 bool GameScreen::OnChar(int character) {
-  // The name entry takes typed characters here.
-  return false;
+  auto* entry = dynamic_cast<TypedCharacters*>(nameDialog);
+  return entry && entry->OnChar(character);
 }
 
 void GameScreen::SendToTank(uint32_t event, intptr_t arg) {

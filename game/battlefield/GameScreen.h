@@ -82,7 +82,8 @@ class GameScreen : public GameplayScreen {
   // modal child on the way swallows it.
   bool PointerToChildren(int x, int y, int kind);
   intptr_t OnCommand(Widget* sender, int code, intptr_t id, intptr_t arg) override;
-  bool OnChar(int character);
+  // The open name entry takes typed characters.
+  bool OnChar(int character) override;
 
   // --- level start and frame
   // False (and the abnormal exit requested) when the grid cannot be made.

@@ -257,12 +257,24 @@ void GameScreen::GameOver() {
 
 void GameScreen::ShowNameEntry(int position) {
   CloseOverlays();
-  // The name entry dialog opens here once the front end has one; until then
-  // the entry keeps the remembered name and the score table follows.
   GameSettings* settings = game ? game->Settings() : nullptr;
   String name = settings && settings->highScores ? settings->highScores->rememberedName : String();
-  OnCommand(this, CommandNameEntered, reinterpret_cast<intptr_t>(name.CStr() ? name.CStr() : ""),
-            position);
+  const char* text = name.CStr() ? name.CStr() : "";
+  auto create = game ? game->Parts().newNameEntry : nullptr;
+  if (!create) {
+    // Without the front end the entry keeps the remembered name and the
+    // score table follows.
+    OnCommand(this, CommandNameEntered, reinterpret_cast<intptr_t>(text), position);
+    return;
+  }
+  nameDialog = create(this, game, text, position);
+  if (!nameDialog) {
+    game->RequestExit(ExitAbnormal);
+    return;
+  }
+  nameDialog->SetRect(0, 0, game->backBuffer ? game->backBuffer->Width() : w,
+                      game->backBuffer ? game->backBuffer->Height() : h);
+  SetFocus(nameDialog);
 }
 
 // ------------------------------------------------------------ score and drops

@@ -268,6 +268,9 @@ bool GameScreen::IsFireKey(int key) const {
 
 bool GameScreen::OnKey(int key, int down) {
   if (Widget::OnKey(key, down)) return true;
+  // The game is over under the name entry: no key may pause it (and write
+  // the resume file again).
+  if (nameDialog) return true;
   if (pauseMenu || !game) return false;
   if (hint) {
     // The menu key and the soft keys keep pausing the game over a hint.
@@ -334,6 +337,7 @@ bool GameScreen::OnPointer(int px, int py, int kind) {
     tiltHeld = 0;
     return true;
   }
+  if (nameDialog) return true;
   if (pauseMenu || !game) return false;
   GameSettings* settings = game->Settings();
   int mode = settings ? settings->controlMode : 0;

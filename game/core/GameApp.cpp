@@ -267,8 +267,8 @@ String GameApp::GetSecondArchiveName() {
   }
 }
 
-// Without a running level no screen takes typed characters.
-bool GameApp::OnChar(int character) { return false; }
+// Only the gameplay screen takes typed characters (its name entry).
+bool GameApp::OnChar(int character) { return gameScreen && gameScreen->OnChar(character); }
 
 BitmapFont* GameApp::GetSmallFont() { return smallFont; }
 

@@ -172,6 +172,7 @@ void GameApp::ShowHighScores(const int32_t* index) {
   }
   if (backBuffer) made->SetRect(0, 0, backBuffer->Width(), backBuffer->Height());
   if (table) table->SetNewEntry(entry);
+  NoteScreen(ScreenHighScores);
 }
 
 void GameApp::ShowHelp(int page) {

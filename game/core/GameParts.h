@@ -56,6 +56,10 @@ struct GameParts {
   Widget* (*newMenuButton)(Widget* parent, GameApp* app, int id, const char* text) = nullptr;
   // The pause column with its resume (1003) and quit (1008) buttons, at 0, 0.
   Widget* (*newPauseMenu)(Widget* parent, GameApp* app) = nullptr;
+  // The high-score name entry over parent (a TypedCharacters screen), set up
+  // but not yet sized, offering the name for the table position; null when
+  // it cannot be made.
+  Widget* (*newNameEntry)(Widget* parent, GameApp* app, const char* name, int position) = nullptr;
   // A tutorial hint of that kind, not yet placed; null: no hints are shown.
   HintBubble* (*newHintBubble)(GameApp* app, uint32_t kind) = nullptr;
 };

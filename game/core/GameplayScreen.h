@@ -59,4 +59,8 @@ class GameplayScreen : public Widget {
   // The pulse wave's sweep: every enemy tank whose rectangle meets the
   // square (whole map pixels) is given its death blow.
   virtual void KillTanksInSquare(int x, int y, int w, int h) {}
+
+  // A typed character (the Back key arrives as 8); false when nothing
+  // takes it.
+  virtual bool OnChar(int character) { return false; }
 };

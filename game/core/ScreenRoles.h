@@ -39,3 +39,11 @@ class HowToPlayScreen {
   virtual ~HowToPlayScreen() = default;
   virtual void SetCloseCommand(int code, intptr_t param, intptr_t data) = 0;
 };
+
+// A widget that takes typed characters (the name entry); the Back key
+// arrives as 8.
+class TypedCharacters {
+ public:
+  virtual ~TypedCharacters() = default;
+  virtual bool OnChar(int character) = 0;
+};

@@ -7,10 +7,12 @@
 #include "game/frontend/Button.h"
 #include "game/frontend/ButtonColumn.h"
 #include "game/frontend/FrontendSupport.h"
+#include "game/frontend/HighScoreDialog.h"
 #include "game/frontend/InfoBox.h"
 #include "game/frontend/LevelLoadingScreen.h"
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/MapScreen.h"
+#include "game/frontend/NameEntryDialog.h"
 #include "game/frontend/StartupScreen.h"
 #include "game/frontend/TutorialHint.h"
 
@@ -66,6 +68,17 @@ HintBubble* NewTutorialHint(GameApp* app, uint32_t kind) {
   return new (std::nothrow) TutorialHint(app, kind);
 }
 
+// Set up over the gameplay screen; the screen sizes it.
+Widget* NewNameEntry(Widget* parent, GameApp*, const char* name, int position) {
+  auto* dialog = new (std::nothrow) NameEntryDialog(parent, String(name), position);
+  if (!dialog) return nullptr;
+  if (!dialog->Setup()) {
+    delete dialog;
+    return nullptr;
+  }
+  return dialog;
+}
+
 template <class Screen>
 Widget* NewScreen(GameApp* app) {
   return new (std::nothrow) Screen(app);
@@ -81,5 +94,7 @@ void AddFrontendParts(GameParts& parts) {
   parts.newMenuButton = &NewMenuButton;
   parts.newPauseMenu = &NewPauseMenu;
   parts.newHintBubble = &NewTutorialHint;
+  parts.newNameEntry = &NewNameEntry;
+  parts.newScreen[ScreenHighScores] = &NewScreen<HighScoreDialog>;
   parts.newScreen[ScreenCampaignMap] = &NewScreen<MapScreen>;
 }

@@ -104,7 +104,8 @@ TEST_P(WinEveryLevelTest, WinSavesProgressAndLeadsOn) {
     EXPECT_EQ(Settings().progress, level);
     if (level == 80) {
       EXPECT_FALSE(Game().ResumeExists()) << "the game is over";
-      EXPECT_NE(Game().GetScreen(ScreenMainMenu), nullptr);
+      // No table score (the stage started at 0 points): the table alone.
+      EXPECT_NE(Game().GetScreen(ScreenHighScores), nullptr);
       continue;
     }
     EXPECT_TRUE(Game().ResumeExists());
@@ -139,8 +140,8 @@ TEST_F(CampaignOutcomeTest, LostLivesRespawnUntilTheLastEndsTheGame) {
   screen->PlayerTank()->flags |= FlagDying;
   ASSERT_TRUE(RunUntilGone(screen));
   EXPECT_FALSE(Game().ResumeExists());
-  // No score table yet: the main menu stands in.
-  EXPECT_NE(Game().GetScreen(ScreenMainMenu), nullptr);
+  // No table score: the table opens without a name entry.
+  EXPECT_NE(Game().GetScreen(ScreenHighScores), nullptr);
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "game/core/HighScoreTable.h"
 #include "game/core/Localization.h"
 #include "game/core/WorldObject3D.h"
+#include "game/frontend/Button.h"
+#include "game/frontend/NameEntryDialog.h"
 #include "tests/gamescreen/GameScreenFixture.h"
 
 namespace {
@@ -99,6 +101,7 @@ struct OutcomeRow {
   int repairs;
   int healthBefore = 0;
   int healthAfter = 0;
+  bool nameEntry = false;  // the name entry opened over the screen
 };
 
 class OutcomeTest : public ResultsTest, public ::testing::WithParamInterface<OutcomeRow> {};
@@ -139,6 +142,7 @@ TEST_P(OutcomeTest, FinishLevel) {
   EXPECT_EQ(screen.resultPending == 0 && !tank_->Has(FlagDying), row.respawned);
   if (base) { EXPECT_EQ(base->repairs, row.repairs); }
   EXPECT_EQ(Settings().health, row.healthAfter);
+  EXPECT_EQ(screen.nameDialog != nullptr, row.nameEntry);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -158,8 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {CommandLevelDone}, 5, 2, 3, true, false, 0, 0, 100},
         OutcomeRow{"LastLifeEndsTheGame", false, true, 5, 1, Base::None, 0, {CommandHighScores}, 0,
                    1, 3, false, false, 0},
-        OutcomeRow{"LastLifeWithATableScore", false, true, 5, 1, Base::None, 4000000,
-                   {CommandHighScores}, 0, 1, 3, false, false, 0},
+        OutcomeRow{"LastLifeWithATableScore", false, true, 5, 1, Base::None, 4000000, {}, 0, 1,
+                   3, false, false, 0, 0, 0, true},
         OutcomeRow{"LastLifeWithABaseLostEndsTheGame", false, true, 5, 1, Base::Ruin, 0,
                    {CommandHighScores}, 0, 1, 3, false, false, 0},
         OutcomeRow{"Undecided", false, false, 5, 3, Base::None, 0, {}, 0, 3, 3, false, false, 0}),
@@ -172,6 +176,12 @@ TEST_F(ResultsTest, GameOverWithATableScoreEntersItUnderTheRememberedName) {
   Settings().hintsOn = 1;
   parent_->commands.clear();
   screen.GameOver();
+  // The name entry offers the remembered name; its OK finishes the game.
+  auto* entry = dynamic_cast<NameEntryDialog*>(screen.nameDialog);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_STREQ(entry->Name().CStr(), "ACE");
+  EXPECT_TRUE(Codes().empty());
+  entry->OnCommand(entry->LeftSoftKey(), CommandClicked, ButtonId::kPlay, 0);
   ASSERT_EQ(Codes(), std::vector<int>{CommandHighScores});
   EXPECT_EQ(parent_->commands[0].id, 0);  // the top row
   EXPECT_EQ(parent_->commands[0].pointed, 0);

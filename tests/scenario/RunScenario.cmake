@@ -78,8 +78,9 @@ foreach(line ${picture_lines})
 endforeach()
 
 # "# check file PATH" and "# check no-file PATH" lines (PATH within the run's
-# folder) ask what the run left behind; "# check progress N" reads the
-# campaign progress the run saved in save/global.opt.
+# folder) ask what the run left behind, "# check contains PATH TEXT" whether
+# that file holds the text (a name in the saved score table); "# check
+# progress N" reads the campaign progress the run saved in save/global.opt.
 file(STRINGS ${SCRIPT} check_lines REGEX "^# check ")
 foreach(line ${check_lines})
   string(REGEX REPLACE "^# check +" "" check "${line}")
@@ -93,6 +94,12 @@ foreach(line ${check_lines})
   elseif(what STREQUAL "no-file")
     if(EXISTS ${WORK}/${value})
       message(FATAL_ERROR "the run left ${value} behind")
+    endif()
+  elseif(what STREQUAL "contains")
+    list(GET check 2 text)
+    file(STRINGS ${WORK}/${value} found REGEX "${text}")
+    if(NOT found)
+      message(FATAL_ERROR "${value} does not hold ${text}")
     endif()
   elseif(what STREQUAL "progress")
     # A little-endian u16 at byte 204: the game block starts at 192.
