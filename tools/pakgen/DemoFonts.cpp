@@ -54,8 +54,13 @@ struct Glyph {
   std::vector<uint8_t> bitmap;
 };
 
+// The game draws its shift key with 0x81, a place Windows-1252 leaves empty.
+constexpr int kShiftKeyCode = 0x81;
+constexpr char32_t kShiftArrow = 0x21E7;
+
 bool RenderGlyph(FT_Face face, int code, Glyph& glyph) {
-  char32_t unicode = host::UnicodeFromCp1252(static_cast<unsigned char>(code));
+  char32_t unicode = code == kShiftKeyCode ? kShiftArrow
+                                           : host::UnicodeFromCp1252(static_cast<unsigned char>(code));
   FT_UInt index = FT_Get_Char_Index(face, unicode);
   if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) return false;
   FT_GlyphSlot slot = face->glyph;
