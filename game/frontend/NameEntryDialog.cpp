@@ -8,7 +8,7 @@
 #include "engine/graphics/Surface.h"
 #include "engine/sound/SoundManager.h"
 #include "game/core/GameApp.h"
-#include "game/core/GameSettings.h"
+#include "game/core/Localization.h"
 #include "game/core/LayoutMetrics.h"
 #include "game/core/SoundList.h"
 #include "game/frontend/Button.h"
@@ -197,12 +197,11 @@ intptr_t NameEntryDialog::OnCommand(Widget* sender, int code, intptr_t id, intpt
                        reinterpret_cast<intptr_t>(name_.CStr() ? name_.CStr() : ""), position_);
   }
   if (id >= 0 && id < kLetterKeys) {
-    if (!full) {
-      Append(static_cast<char>((shift_ ? 'A' : 'a') + id));
-      PlaySound(clickSound_);
-      shift_ = false;
-      RelabelLetterKeys();
-    }
+    if (!full) Append(static_cast<char>((shift_ ? 'A' : 'a') + id));
+    // The key was pressed even when the name is full: it clicks and uses up the shift.
+    PlaySound(clickSound_);
+    shift_ = false;
+    RelabelLetterKeys();
     return 1;
   }
   switch (id) {
@@ -228,8 +227,9 @@ void NameEntryDialog::Draw() {
   Surface* buffer = BackBufferOf(this);
   GameApp* game = GameOf(this);
   if (!buffer) return;
-  GameSettings* settings = game ? game->Settings() : nullptr;
-  const bool narrowTitle = settings && settings->language == kNarrowTitleLanguage &&
+  // The loaded table decides, not the setting: a language that failed to load is not shown.
+  const bool narrowTitle = game && game->language &&
+                           game->language->GetCurrentLanguage() == kNarrowTitleLanguage &&
                            DisplayTypeOf(this) == DisplayTypes::k240x240;
   String shownTitle = title;
   if (narrowTitle) title = String();

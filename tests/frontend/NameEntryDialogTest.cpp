@@ -3,14 +3,20 @@
 // blinking new entry and reset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/graphics/BitmapFont.h"
 #include "engine/graphics/Surface.h"
+#include "engine/sound/SoundManager.h"
 #include "game/core/GameCommands.h"
 #include "game/core/GameSettings.h"
 #include "game/core/HighScoreTable.h"
+#include "game/core/LayoutMetrics.h"
+#include "game/core/Localization.h"
+#include "game/core/SoundList.h"
 #include "game/frontend/Button.h"
 #include "game/frontend/FrontendSupport.h"
 #include "game/frontend/HighScoreDialog.h"
@@ -27,6 +33,7 @@ class NameEntryTest : public FrontendTest {
   NameEntryDialog& Open(const char* name = "", int position = 3, int width = 240,
                         int height = 320) {
     GameApp* game = StartGame(width, height);
+    BeforeSetup(*game);
     log_ = new CommandLog(game);
     dialog_ = new NameEntryDialog(log_, String(name), position);
     EXPECT_TRUE(dialog_->Setup());
@@ -36,8 +43,12 @@ class NameEntryTest : public FrontendTest {
   void TearDown() override {
     delete dialog_;
     delete log_;
+    AfterDialog();
     FrontendTest::TearDown();
   }
+  // Between the start of the game and the dialog's Setup, and after the dialog is gone.
+  virtual void BeforeSetup(GameApp&) {}
+  virtual void AfterDialog() {}
   void Click(int key) { dialog_->OnCommand(dialog_->Key(key), CommandClicked, key, 0); }
   std::string Name() const { return dialog_->Name().CStr() ? dialog_->Name().CStr() : ""; }
   // Moves the focus from "A" to key n (or OK) by the keys alone; four rows
@@ -228,16 +239,144 @@ TEST_F(NameEntryTest, ATapOnAKeyFocusesAndTypesIt) {
   EXPECT_EQ(Name(), "Q");
 }
 
+TEST_F(NameEntryTest, SetupLabelsTheKeysAndFocusesA) {
+  Open();
+  EXPECT_STREQ(dialog_->Key(0)->GetText().CStr(), "A");
+  EXPECT_STREQ(dialog_->Key(25)->GetText().CStr(), "Z");
+  EXPECT_STREQ(dialog_->Key(NameEntryDialog::kSpaceKey)->GetText().CStr(), "_");
+  EXPECT_STREQ(dialog_->Key(NameEntryDialog::kDeleteKey)->GetText().CStr(), "<");
+  EXPECT_STREQ(dialog_->Key(NameEntryDialog::kShiftKey)->GetText().CStr(), "[   \x81   ]");
+  EXPECT_EQ(dialog_->FocusedKey(), 0);
+  EXPECT_EQ(dialog_->RightSoftKey(), nullptr) << "OK is the only soft key";
+  EXPECT_EQ(dialog_->LeftSoftKey()->id, ButtonId::kPlay);
+}
+
+// Hands out an index per loaded name and notes the names played.
+class RecordingSound : public SoundManager {
+ public:
+  using SoundManager::SoundManager;
+  int32_t LoadOggEffect(const String& name) override {
+    std::string path = name.CStr() ? name.CStr() : "";
+    names.push_back(path.substr(path.find_last_of("\\/") + 1));
+    return static_cast<int32_t>(names.size()) - 1;
+  }
+  int32_t PlayEffect(int32_t index, bool) override {
+    played.push_back(index >= 0 && index < static_cast<int>(names.size()) ? names[index] : "?");
+    return 1;
+  }
+  std::vector<std::string> names, played;
+};
+
+constexpr const char* kClick = "goodtank00.ogg";   // sound slot 30
+constexpr const char* kDelete = "goodtank01.ogg";  // sound slot 31
+constexpr int kTyped = -100;                        // a row's key: the character is typed
+
+struct SoundRow {
+  const char* name;
+  const char* start;
+  int key;        // the key clicked, or kTyped
+  int character;  // typed with kTyped
+  const char* nameAfter;
+  const char* played;  // nullptr: silent
+  bool shiftAfter;
+};
+
+class NameEntrySoundTest : public NameEntryTest, public ::testing::WithParamInterface<SoundRow> {
+ protected:
+  void BeforeSetup(GameApp& game) override {
+    savedSound_ = game.soundManager;
+    savedList_ = game.soundList;
+    sound_ = std::make_unique<RecordingSound>(&game);
+    list_ = std::make_unique<SoundList>(&game);
+    game.soundManager = sound_.get();
+    game.soundList = list_.get();
+    ASSERT_TRUE(list_->FillNames());
+    for (int n = 0; n < list_->CountNames(); ++n) ASSERT_TRUE(list_->LoadNext(n));
+  }
+  void AfterDialog() override {
+    if (game_ && sound_) {
+      game_->soundManager = savedSound_;
+      game_->soundList = savedList_;
+    }
+    list_.reset();
+    sound_.reset();
+  }
+
+  SoundManager* savedSound_ = nullptr;
+  SoundList* savedList_ = nullptr;
+  std::unique_ptr<RecordingSound> sound_;
+  std::unique_ptr<SoundList> list_;
+};
+
+TEST_P(NameEntrySoundTest, KeysAndTypedCharactersSoundAndUseUpTheShift) {
+  const SoundRow& row = GetParam();
+  Open(row.start);
+  ASSERT_TRUE(dialog_->Shift());
+  if (row.key == kTyped) {
+    dialog_->OnChar(row.character);
+  } else {
+    Click(row.key);
+  }
+  EXPECT_EQ(Name(), row.nameAfter);
+  EXPECT_EQ(sound_->played, row.played ? std::vector<std::string>{row.played}
+                                       : std::vector<std::string>{});
+  EXPECT_EQ(dialog_->Shift(), row.shiftAfter);
+  EXPECT_STREQ(dialog_->Key(3)->GetText().CStr(), row.shiftAfter ? "D" : "d");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, NameEntrySoundTest,
+    ::testing::Values(
+        SoundRow{"LetterKeyClicks", "", 2, 0, "C", kClick, false},
+        SoundRow{"LetterKeyOnAFullNameClicksAndUsesUpTheShift", "ABCDEFGH", 2, 0, "ABCDEFGH",
+                 kClick, false},
+        SoundRow{"TypedLetterClicks", "", kTyped, 'q', "q", kClick, false},
+        SoundRow{"TypedDigitClicks", "", kTyped, '7', "7", kClick, false},
+        SoundRow{"TypedOnAFullNameIsIgnored", "ABCDEFGH", kTyped, 'q', "ABCDEFGH", nullptr, true},
+        SoundRow{"TypedPunctuationIsIgnored", "", kTyped, '!', "", nullptr, true},
+        SoundRow{"SpaceKeyIsSilent", "", NameEntryDialog::kSpaceKey, 0, " ", nullptr, true},
+        SoundRow{"TypedBlankIsSilent", "", kTyped, ' ', " ", nullptr, true},
+        SoundRow{"DeleteKeySounds", "Ab", NameEntryDialog::kDeleteKey, 0, "A", kDelete, true},
+        SoundRow{"DeleteOnAnEmptyNameSoundsToo", "", NameEntryDialog::kDeleteKey, 0, "", kDelete,
+                 true},
+        SoundRow{"BackKeyIsDelete", "Ab", kTyped, 8, "A", kDelete, true},
+        SoundRow{"ShiftKeyIsSilent", "", NameEntryDialog::kShiftKey, 0, "", nullptr, false}),
+    RowName<SoundRow>);
+
+TEST_F(NameEntryTest, TitleFollowsTheLoadedLanguageNotTheSetting) {
+  // The demo has two languages, so the third can be set but never loaded:
+  // the title keeps the big font on the smallest screen.
+  Open("", 0, 240, 240);
+  GameApp* game = game_.get();
+  ASSERT_EQ(game->language->GetCurrentLanguage(), 0);
+  auto TitleBand = [&] {
+    Surface* buffer = game->backBuffer;
+    dialog_->Draw();
+    const auto* pixels = static_cast<const uint16_t*>(buffer->Pixels());
+    std::vector<uint16_t> band;
+    for (int y = Dialog::kTitleY; y < Dialog::kTitleY + game->bigFont->LineHeight(); ++y) {
+      for (int x = 0; x < buffer->Width(); ++x) {
+        band.push_back(pixels[static_cast<size_t>(y) * buffer->BufferWidth() + x]);
+      }
+    }
+    return band;
+  };
+  game->Settings()->language = 0;
+  const std::vector<uint16_t> big = TitleBand();
+  game->Settings()->language = 2;
+  EXPECT_TRUE(TitleBand() == big);
+}
+
 // ------------------------------------------------------------ score table
 
 class HighScoreTest : public FrontendTest {
  protected:
-  HighScoreDialog& Open(int newEntry) {
-    game_ptr_ = StartGame(240, 320);
+  HighScoreDialog& Open(int newEntry, int width = 240, int height = 320) {
+    game_ptr_ = StartGame(width, height);
     log_ = new CommandLog(game_ptr_);
     dialog_ = new HighScoreDialog(log_, newEntry);
     EXPECT_TRUE(dialog_->Setup());
-    dialog_->SetRect(0, 0, 240, 320);
+    dialog_->SetRect(0, 0, width, height);
     return *dialog_;
   }
   void TearDown() override {
@@ -339,6 +478,103 @@ TEST_F(HighScoreTest, BackKeyLeadsToTheMainMenu) {
   dialog_->OnKey(KeyAction, 0);
   ASSERT_FALSE(log_->entries.empty());
   EXPECT_EQ(log_->entries.back().code, CommandMainMenu);
+}
+
+struct TableLayoutRow {
+  const char* name;
+  int width, height;
+  int top, step;  // the first row's y and the step between rows
+};
+
+class HighScoreLayoutTest : public HighScoreTest,
+                            public ::testing::WithParamInterface<TableLayoutRow> {};
+
+TEST_P(HighScoreLayoutTest, RowsPlacedByTheDisplayTypesMetrics) {
+  const TableLayoutRow& row = GetParam();
+  Open(HighScoreTable::kPlaces - 1, row.width, row.height);
+  EXPECT_EQ(dialog_->FirstRowY(), row.top);
+  EXPECT_EQ(dialog_->RowStep(), row.step);
+  // The last row shown red: its name from x 40, its score ending 40 short of the right edge.
+  Surface* buffer = game_ptr_->backBuffer;
+  for (int frame = 0; frame <= HighScoreDialog::kHiddenUpTo; ++frame) dialog_->Draw();
+  const int lineH = game_ptr_->smallFont->LineHeight();
+  const auto* pixels = static_cast<const uint16_t*>(buffer->Pixels());
+  int left = buffer->Width(), right = -1, topY = buffer->Height();
+  for (int y = 0; y < buffer->Height(); ++y) {
+    for (int x = 0; x < buffer->Width(); ++x) {
+      uint16_t p = pixels[static_cast<size_t>(y) * buffer->BufferWidth() + x];
+      int r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+      if (r > 24 && g < 12 && b < 6) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        topY = std::min(topY, y);
+      }
+    }
+  }
+  const int rowTop = row.top + (HighScoreTable::kPlaces - 1) * row.step;
+  EXPECT_GE(topY, rowTop);
+  EXPECT_LT(topY, rowTop + lineH);
+  // A glyph's outline may start a pixel early; the score's width ends with the raised spacing.
+  EXPECT_GE(left, 38);
+  EXPECT_LE(left, 43);
+  EXPECT_LT(right, row.width - 40);
+  EXPECT_GE(right, row.width - 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, HighScoreLayoutTest,
+                         ::testing::Values(TableLayoutRow{"Square320", 320, 320, 50, 24},
+                                           TableLayoutRow{"Landscape320x240", 320, 240, 35, 18},
+                                           TableLayoutRow{"Vga480x640", 480, 640, 120, 45},
+                                           TableLayoutRow{"Square240", 240, 240, 45, 15},
+                                           TableLayoutRow{"Qvga240x320", 240, 320, 65, 20},
+                                           TableLayoutRow{"Tall240x400", 240, 400, 65, 20},
+                                           TableLayoutRow{"Wvga480x800", 480, 800, 120, 45},
+                                           TableLayoutRow{"Wide480x320", 480, 320, 50, 24},
+                                           TableLayoutRow{"Tall320x480", 320, 480, 50, 24}),
+                         RowName<TableLayoutRow>);
+
+TEST_F(HighScoreTest, ResetByTheKeysAloneKeepsTheDialogUsable) {
+  Open(3);
+  Settings().highScores->names[0] = "Zed";
+  ASSERT_EQ(dialog_->GetFocus(), dialog_->RightSoftKey());
+  dialog_->OnKey(KeyLeft, 1);
+  dialog_->OnKey(KeyLeft, 0);
+  ASSERT_EQ(dialog_->GetFocus(), dialog_->LeftSoftKey());
+  dialog_->OnKey(KeyAction, 1);
+  dialog_->OnKey(KeyAction, 0);
+  ASSERT_NE(dialog_->ConfirmBox(), nullptr) << "reset asks first";
+  EXPECT_STREQ(Settings().highScores->names[0].CStr(), "Zed");
+  // The box's left button is Yes and has the focus.
+  dialog_->OnKey(KeyAction, 1);
+  dialog_->OnKey(KeyAction, 0);
+  EXPECT_EQ(dialog_->ConfirmBox(), nullptr);
+  EXPECT_STREQ(Settings().highScores->names[0].CStr(), "Arvo");
+  EXPECT_EQ(dialog_->NewEntry(), -1);
+  EXPECT_EQ(dialog_->GetFocus(), dialog_->LeftSoftKey());
+  // Only the presses go on to the parent; the clicks stay in the dialog.
+  for (const CommandLog::Entry& e : log_->entries) EXPECT_EQ(e.code, CommandPressed);
+  // The dialog answers its keys again: back to the main menu.
+  dialog_->OnKey(KeyRight, 1);
+  dialog_->OnKey(KeyRight, 0);
+  dialog_->OnKey(KeyAction, 1);
+  dialog_->OnKey(KeyAction, 0);
+  ASSERT_FALSE(log_->entries.empty());
+  EXPECT_EQ(log_->entries.back().code, CommandMainMenu);
+}
+
+TEST_F(HighScoreTest, ASecondResetClickWhileAskingKeepsOneBox) {
+  Open(0);
+  dialog_->OnCommand(dialog_->LeftSoftKey(), CommandClicked, HighScoreDialog::kResetScores, 0);
+  InfoBox* box = dialog_->ConfirmBox();
+  ASSERT_NE(box, nullptr);
+  dialog_->OnCommand(dialog_->LeftSoftKey(), CommandClicked, HighScoreDialog::kResetScores, 0);
+  EXPECT_EQ(dialog_->ConfirmBox(), box);
+  ASSERT_EQ(box->LineCount(), 2);
+  EXPECT_STREQ(box->Line(0).CStr(), LocalText(dialog_, 145).CStr());
+  EXPECT_STREQ(box->Line(1).CStr(), LocalText(dialog_, 146).CStr());
+  EXPECT_STREQ(box->LeftSoftKey()->GetText().CStr(), LocalText(dialog_, 42).CStr());
+  EXPECT_STREQ(box->RightSoftKey()->GetText().CStr(), LocalText(dialog_, 43).CStr());
+  EXPECT_EQ(box->RightSoftKey()->id, ButtonId::kCancel);
 }
 
 }  // namespace
