@@ -445,6 +445,17 @@ TEST_F(HighScoreTest, TitleSaysWhetherThereIsANewEntry) {
   EXPECT_STRNE(LocalText(dialog_, 64).CStr(), LocalText(dialog_, 65).CStr());
 }
 
+TEST_F(HighScoreTest, SoftKeysAreResetOnTheLeftAndBackOnTheRight) {
+  Open(-1);
+  ASSERT_NE(dialog_->LeftSoftKey(), nullptr);
+  ASSERT_NE(dialog_->RightSoftKey(), nullptr);
+  EXPECT_EQ(dialog_->LeftSoftKey()->id, HighScoreDialog::kResetScores);
+  EXPECT_STREQ(dialog_->LeftSoftKey()->GetText().CStr(), LocalText(dialog_, 144).CStr());
+  EXPECT_EQ(dialog_->RightSoftKey()->id, ButtonId::kPrevious);
+  EXPECT_STREQ(dialog_->RightSoftKey()->GetText().CStr(), LocalText(dialog_, 44).CStr());
+  EXPECT_EQ(dialog_->GetChild(0), dialog_->LeftSoftKey()) << "the focus after a reset";
+}
+
 TEST_F(HighScoreTest, ResetAfterYesClearsTheTableAndTheBlinkAndStaysOpen) {
   Open(0);
   Settings().highScores->names[0] = "Zed";
