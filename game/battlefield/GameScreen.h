@@ -19,9 +19,6 @@ class Hud;
 class FloatingText;
 class Surface;
 
-// The name entry's report: id the entered name, argument the table position.
-constexpr int CommandNameEntered = 60;
-
 // Ids of the pause menu and the on-screen menu button.
 enum GameScreenButton : int {
   IdResumeGame = 1003,

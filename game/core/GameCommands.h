@@ -34,6 +34,10 @@ enum GameCommand : int {
   CommandTogglePause = 71,
 };
 
+// From the name entry to the gameplay screen, which never passes it on: id the
+// entered name, argument the table position.
+constexpr int CommandNameEntered = 60;
+
 // Button ids of the application's message box and the pause menu.
 constexpr int kIdBack = 1008;
 constexpr int kIdCancel = 1015;

@@ -8,6 +8,7 @@
 #include "engine/graphics/Surface.h"
 #include "engine/sound/SoundManager.h"
 #include "game/core/GameApp.h"
+#include "game/core/GameCommands.h"
 #include "game/core/Localization.h"
 #include "game/core/LayoutMetrics.h"
 #include "game/core/SoundList.h"
@@ -193,7 +194,7 @@ intptr_t NameEntryDialog::OnCommand(Widget* sender, int code, intptr_t id, intpt
   }
   if (code != CommandClicked) return SendCommand(parent, code, id, arg);
   if (id == ButtonId::kPlay) {
-    return SendCommand(parent, kCommandNameEntered,
+    return SendCommand(parent, CommandNameEntered,
                        reinterpret_cast<intptr_t>(name_.CStr() ? name_.CStr() : ""), position_);
   }
   if (id >= 0 && id < kLetterKeys) {

@@ -12,9 +12,6 @@
 
 class Button;
 
-// The name entry's report: id the entered name, argument the table position.
-constexpr int kCommandNameEntered = 60;
-
 class NameEntryDialog : public Dialog, public TypedCharacters {
  public:
   static constexpr int kKeyCount = 29;

@@ -192,7 +192,7 @@ TEST_F(NameEntryTest, OkReportsTheNameAndThePosition) {
   dialog_->OnKey(KeyAction, 0);
   ASSERT_FALSE(log_->entries.empty());
   const CommandLog::Entry& last = log_->entries.back();
-  EXPECT_EQ(last.code, kCommandNameEntered);
+  EXPECT_EQ(last.code, CommandNameEntered);
   EXPECT_EQ(last.arg, 6);
   // The name is the dialog's own text, read while the command is handled.
   EXPECT_EQ(reinterpret_cast<const char*>(last.id), dialog_->Name().CStr());
